@@ -16,6 +16,24 @@ using Engine::UnicodeText::LowerEquals;
 
 bool IsKeyword(std::string_view word) { return CommandParameters::Instance().Contains(word); }
 
+// The keyword a first word stands for, the way the reader takes it apart: one leading '.',
+// then a one-digit or bracketed slot suffix.
+std::string_view CommandWord(std::string_view first) {
+  if (!first.empty() && first.front() == '.') first.remove_prefix(1);
+  if (!first.empty() && first.back() >= '0' && first.back() <= '9') first.remove_suffix(1);
+  if (const std::size_t bracket = first.find('['); bracket != std::string_view::npos) {
+    first = first.substr(0, bracket);
+  }
+  return first;
+}
+
+// A line the reader delivers as text, or a label (which counts as well).
+bool IsMessageOrLabel(std::string_view first) {
+  if (first.empty() || first.front() == '#') return false;
+  if (first.back() == ':' || first.front() == ':' || first.starts_with("\xEF\xBC\x9A")) return true;
+  return !IsKeyword(CommandWord(first));
+}
+
 }  // namespace
 
 std::string_view ScriptParser::FirstWordOf(int index) const {
@@ -100,8 +118,9 @@ int ScriptParser::BackToScript(int start) {
 
 int ScriptParser::GetPreviousMessageAfterward(int start) const {
   for (int k = start <= 1 ? -1 : std::min(start - 2, LineCount() - 1); k >= 0; --k) {
-    const std::string_view name = GetName(FirstWordOf(k));
-    if (!name.empty() && !IsKeyword(name)) return k + 2;
+    // Slot suffixes in brackets and `#` lines are read as the reader reads them: `se[2]` is
+    // a command, not text, so the rebuild does not stop short of the real previous message.
+    if (IsMessageOrLabel(FirstWordOf(k))) return k + 2;
   }
   return 0;
 }

@@ -165,7 +165,7 @@ TEST(ScriptParserGetPreviousMessageAfterward, FindsTheLineAfterTheLastMessage) {
   ScriptParser parser = Loaded(kScenes);
   const std::vector<std::pair<int, int>> cases = {
       {11, 10},  // line 9 is the message: resume at line 10
-      {9, 9},    // line 8 is `se[2]`: its bare word is not a keyword, so it counts
+      {9, 4},    // line 8 is `se[2]`, a command: the message above it is line 3
       {8, 4}, {4, 4}, {3, 0}, {1, 0}, {0, 0}, {500, 10}, {INT_MIN, 0}, {INT_MAX, 10}};
   for (const auto& [start, want] : cases)
     EXPECT_EQ(parser.GetPreviousMessageAfterward(start), want) << start;
