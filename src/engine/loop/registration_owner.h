@@ -1,0 +1,15 @@
+// What an UpdateHandle talks to: the list or queue that holds its callback.
+#pragma once
+
+#include <cstdint>
+
+namespace Engine {
+
+class IRegistrationOwner {
+ public:
+  virtual ~IRegistrationOwner() = default;
+  // Safe to call from inside any callback the owner is running; an unknown id is ignored.
+  virtual void Remove(std::uint64_t id) = 0;
+};
+
+}  // namespace Engine

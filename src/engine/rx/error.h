@@ -1,0 +1,12 @@
+// How a stream ends when it fails: a message for the log, since nothing here is recovered by type.
+#pragma once
+
+#include <string>
+
+namespace Engine::Rx {
+
+struct Error {
+  std::string message;
+};
+
+}  // namespace Engine::Rx

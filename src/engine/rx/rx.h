@@ -1,0 +1,8 @@
+// The whole event-stream library in one include.
+#pragma once
+
+#include "engine/rx/combine_operators.h"
+#include "engine/rx/frame_sources.h"
+#include "engine/rx/observable.h"
+#include "engine/rx/sources.h"
+#include "engine/rx/subject.h"

@@ -1,0 +1,37 @@
+// Replaces the global allocation functions of the test executable that includes it (in exactly
+// one file) so that a test can count the allocations a stretch of code makes.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace Engine::Testing {
+
+inline std::size_t& AllocationCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+// Allocations made during the lifetime of the object.
+class AllocationScope {
+ public:
+  AllocationScope() : start_(AllocationCount()) {}
+  std::size_t Count() const { return AllocationCount() - start_; }
+
+ private:
+  std::size_t start_;
+};
+
+}  // namespace Engine::Testing
+
+void* operator new(std::size_t size) {
+  ++Engine::Testing::AllocationCount();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
