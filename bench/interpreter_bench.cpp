@@ -1,0 +1,94 @@
+// The interpreter over long scripts: a rebuild through 100,000 instant commands (it must
+// stay inside one frame), and a resume in the middle of a long script.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/headless/headless_game.h"
+#include "app/headless/memory_script_resources.h"
+
+namespace {
+
+// Flag sets, conditions with their ends, jumps over labels and titles, then one message
+// that the rebuild stops at.
+std::string InstantCommands(int count) {
+  std::string script;
+  int written = 0;
+  for (int i = 0; written < count; ++i) {
+    switch (i % 5) {
+      case 0: script += "lflg[" + std::to_string(i % 100) + "] = 1\n"; ++written; break;
+      case 1: script += "if lflg[" + std::to_string(i % 100) + "] == 1\n"; ++written; break;
+      case 2: script += "endif\n"; ++written; break;
+      case 3: script += "jump L" + std::to_string(i) + "\nL" + std::to_string(i) + ":\n"; ++written; break;
+      default: script += "title 第" + std::to_string(i) + "話\n"; ++written; break;
+    }
+  }
+  return script + "最後の台詞。\n";
+}
+
+int LineCount(const std::string& script) {
+  return static_cast<int>(std::count(script.begin(), script.end(), '\n'));
+}
+
+struct Rebuild {
+  App::MemoryScriptResources resources;
+  std::unique_ptr<App::HeadlessGame> game;
+
+  Rebuild(const std::string& script, int line) {
+    ADV::Manager::ADVManager::CurrentSaveData.reset();
+    resources.Add("main", script);
+    App::HeadlessGame::Options options;
+    options.configuration.InitialScriptName = "main";
+    options.configuration.InitialScriptLine = line;
+    game = std::make_unique<App::HeadlessGame>(options, resources);
+  }
+  // Frames until the script stands at its last message.
+  void RunToTheMessage() {
+    while (game->Manager().Log.empty() && !game->Ended()) game->RunFrame();
+  }
+};
+
+void BM_FastForward(benchmark::State& state) {
+  const int commands = static_cast<int>(state.range(0));
+  const std::string script = InstantCommands(commands);
+  const int last = LineCount(script);
+  std::int64_t framesWithCommands = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Rebuild rebuild(script, last);
+    state.ResumeTiming();
+    // The overlay's half-second fade-in (30 empty frames) comes first, then the rebuild.
+    rebuild.RunToTheMessage();
+    state.PauseTiming();
+    framesWithCommands =
+        rebuild.game->LastCommandFrame() - rebuild.game->FirstCommandFrame() + 1;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * commands);
+  state.counters["commands"] = commands;
+  state.counters["frames"] = static_cast<double>(framesWithCommands);
+}
+BENCHMARK(BM_FastForward)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A save in the middle of a long script whose only scene change is at its top: the loaded
+// game rebuilds silently from there and stands at the saved message.
+void BM_ResumeInTheMiddle(benchmark::State& state) {
+  std::string script = "scene FILE:bg_room\n";
+  for (int i = 1; i < 100000; ++i) {
+    script += (i % 4 == 0) ? "台詞" + std::to_string(i) + "。\n"
+                           : "lflg[" + std::to_string(i % 50) + "] = 1\n";
+  }
+  const int saved = 50000;  // a message line (50000 % 4 == 0 in 0-based terms plus the scene)
+  for (auto _ : state) {
+    Rebuild rebuild(script, saved + 1);
+    rebuild.RunToTheMessage();
+    benchmark::DoNotOptimize(rebuild.game->Manager().Log.size());
+  }
+}
+BENCHMARK(BM_ResumeInTheMiddle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

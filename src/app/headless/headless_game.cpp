@@ -1,0 +1,124 @@
+#include "app/headless/headless_game.h"
+
+#include "commands/plugins.h"
+#include "engine/core/log.h"
+
+namespace App {
+
+using Json = nlohmann::ordered_json;
+
+HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& resources)
+    : options_(std::move(options)),
+      trace_(options_.tracePath, [this] { return loop_.FrameCount(); }),
+      window_([this](const std::string& name, const std::string& text) {
+        trace_.Write("msg", Json{{"name", name}, {"text", text}});
+      }),
+      clicks_(&window_),
+      overlay_(loop_),
+      sound_([this](const std::string& what, const std::string& channel, const std::string& file) {
+        trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
+      }),
+      saves_([this](const std::string& what, int slot) {
+        Json fields{{"what", what}};
+        if (slot >= 0) fields["slot"] = slot;
+        trace_.Write("save", std::move(fields));
+      }),
+      screens_([this](const std::string& what, const std::string& name) {
+        trace_.Write("screen", Json{{"what", what}, {"name", name}});
+      }) {
+  if (options_.keepTraceInMemory) trace_.KeepInMemory();
+  ADV::Manager::GameScreenServices services;
+  services.loop = &loop_;
+  services.clickObserver = &clicks_;
+  services.soundManager = &sound_;
+  services.windowManager = &window_;
+  services.systemOverlayController = &overlay_;
+  services.stage = &stage_;
+  services.saveStore = &saves_;
+  services.resources = &resources;
+  services.screens = &screens_;
+  services.settings = &options_.settings;
+  ADV::Commands::PluginOptions plugins;
+  plugins.characterFlagNumbers = &options_.characterFlagNumbers;
+  manager_ = std::make_unique<ADV::Manager::ADVManager>(
+      services, options_.configuration,
+      [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
+  clicks_.SkipState(&manager_->Skip);
+  manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command) { TraceCommand(command); };
+  screens_.LoadScene("ADV");
+  manager_->Start();
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command) {
+  if (commandsRun_++ == 0) firstCommandFrame_ = loop_.FrameCount();
+  lastCommandFrame_ = loop_.FrameCount();
+  if (!trace_.Active()) return;
+  trace_.Write("cmd", Json{{"script", manager_->ScriptName},
+                           {"line", command.lineNumber},
+                           {"action", command.action},
+                           {"code", command.code()}});
+}
+
+void HeadlessGame::Schedule(std::vector<InputEvent> events) {
+  events_ = std::move(events);
+  nextEvent_ = 0;
+}
+
+void HeadlessGame::Apply(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::Tap:
+    case Kind::Release: clicks_.Tap(); break;
+    case Kind::Press: break;  // the tap counts when the finger is lifted
+    case Kind::Key:
+      if (event.name == "Enter" || event.name == "Return" || event.name == "Space") clicks_.Tap();
+      break;
+    case Kind::Menu:
+      if (ApplyMenu(event.name)) break;
+      [[fallthrough]];
+    case Kind::Choose:
+      Engine::Log::Warning("input at frame " + std::to_string(event.frame) +
+                           ": nothing on the game screen takes this event yet");
+      break;
+  }
+  trace_.Write("input", Json{{"kind", static_cast<int>(event.kind)}});
+}
+
+bool HeadlessGame::ApplyMenu(const std::string& button) {
+  ADV::Manager::ADVManager& m = *manager_;
+  if (button == "Skip") {
+    m.SetSkipMode(m.Skip == -1 ? options_.settings.skipSpeed : -1, false);
+    return true;
+  }
+  if (button == "Auto") {
+    m.SetAutoMode(!m.AutoMode);
+    return true;
+  }
+  return false;
+}
+
+void HeadlessGame::RunFrame() {
+  const std::int64_t frame = loop_.FrameCount();
+  while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame) {
+    Apply(events_[nextEvent_++]);
+  }
+  if (options_.autoPlay && clicks_.IsWaitingForTap()) clicks_.Tap();
+  loop_.RunLogicalFrame();
+  if (Ended() && !endTraced_) {
+    endTraced_ = true;
+    trace_.Write("end");
+  }
+}
+
+bool HeadlessGame::RunUntilEnd(std::int64_t maxFrames) {
+  for (std::int64_t i = 0; i < maxFrames && !Ended(); ++i) RunFrame();
+  return Ended();
+}
+
+void HeadlessGame::RunFrames(std::int64_t frames) {
+  for (std::int64_t i = 0; i < frames; ++i) RunFrame();
+}
+
+}  // namespace App

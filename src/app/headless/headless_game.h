@@ -1,0 +1,86 @@
+// A game screen with headless services: the frame loop stepped by 1/60 s, the recorders
+// that stand in for window, stage, sound and saves, scripted input and the auto player.
+// The runner and the scenario tests drive the game through this class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless/headless_click_observer.h"
+#include "app/headless/headless_overlay.h"
+#include "app/headless/headless_screens.h"
+#include "app/headless/headless_sound.h"
+#include "app/headless/headless_stage.h"
+#include "app/headless/headless_window.h"
+#include "app/headless/input_script.h"
+#include "app/headless/memory_save_store.h"
+#include "app/headless/trace_writer.h"
+#include "engine/loop/frame_loop.h"
+#include "interpreter/adv_manager.h"
+
+namespace App {
+
+class HeadlessGame {
+ public:
+  struct Options {
+    ADV::Manager::ADVManager::Configuration configuration;
+    ADV::Manager::PlaySettings settings;
+    std::vector<int> characterFlagNumbers;
+    bool autoPlay = false;
+    std::string tracePath;
+    bool keepTraceInMemory = false;
+  };
+
+  HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
+  ~HeadlessGame();
+
+  void Schedule(std::vector<InputEvent> events);
+  // One frame: this frame's input, the auto player, then the loop's logical frame.
+  void RunFrame();
+  // Runs until the game screen has closed or `maxFrames` have passed; true when it closed.
+  bool RunUntilEnd(std::int64_t maxFrames);
+  void RunFrames(std::int64_t frames);
+
+  bool Ended() const { return screens_.GameScreenClosed(); }
+  std::int64_t Frame() const { return loop_.FrameCount(); }
+  nlohmann::ordered_json DumpState() const;
+  std::int64_t CommandsRun() const { return commandsRun_; }
+  std::int64_t FirstCommandFrame() const { return firstCommandFrame_; }
+  std::int64_t LastCommandFrame() const { return lastCommandFrame_; }
+
+  ADV::Manager::ADVManager& Manager() { return *manager_; }
+  Engine::FrameLoop& Loop() { return loop_; }
+  HeadlessClickObserver& Clicks() { return clicks_; }
+  MemorySaveStore& Saves() { return saves_; }
+  TraceWriter& Trace() { return trace_; }
+
+ private:
+  void Apply(const InputEvent& event);
+  // The menu buttons that only switch interpreter states; false for the others.
+  bool ApplyMenu(const std::string& button);
+  void TraceCommand(const ADV::Common::ScriptCommand& command);
+
+  Options options_;
+  Engine::FrameLoop loop_;
+  TraceWriter trace_;
+  HeadlessWindow window_;
+  HeadlessClickObserver clicks_;
+  HeadlessOverlay overlay_;
+  HeadlessStage stage_;
+  HeadlessSound sound_;
+  MemorySaveStore saves_;
+  HeadlessScreens screens_;
+  std::unique_ptr<ADV::Manager::ADVManager> manager_;
+  std::vector<InputEvent> events_;
+  std::size_t nextEvent_ = 0;
+  bool endTraced_ = false;
+  std::int64_t commandsRun_ = 0;
+  std::int64_t firstCommandFrame_ = -1;
+  std::int64_t lastCommandFrame_ = -1;
+};
+
+}  // namespace App

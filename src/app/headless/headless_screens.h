@@ -1,0 +1,33 @@
+// The screens around the game screen in a headless run: loads and unloads are recorded,
+// and closing the game screen ends the run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "interpreter/game_screen_services.h"
+
+namespace App {
+
+class HeadlessScreens : public ADV::Manager::IScreenHost {
+ public:
+  using Listener = std::function<void(const std::string& what, const std::string& name)>;
+  explicit HeadlessScreens(Listener listener) : listener_(std::move(listener)) {}
+
+  void LoadScene(std::string_view name) override { listener_("load", std::string(name)); }
+  void UnloadScene(std::string_view name) override;
+  void KeepScreenOn(bool on) override { keepScreenOn_ = on; }
+  void TakeScreenShot(std::function<void(std::vector<std::uint8_t>)> done) override {
+    if (done) done({});
+  }
+
+  bool GameScreenClosed() const { return gameScreenClosed_; }
+  bool ScreenKeptOn() const { return keepScreenOn_; }
+
+ private:
+  Listener listener_;
+  bool gameScreenClosed_ = false;
+  bool keepScreenOn_ = false;
+};
+
+}  // namespace App

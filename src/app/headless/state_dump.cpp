@@ -1,0 +1,82 @@
+// The state dump of a headless run (HeadlessGame::DumpState): what the interpreter holds
+// and what the headless services recorded, in the format docs/headless.md describes.
+#include "app/headless/headless_game.h"
+
+namespace App {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json Array(const ADV::Common::SparseArray<int>& values) {
+  Json out = Json::object();
+  for (const auto& [index, value] : values.Store()) out[std::to_string(index)] = value;
+  return out;
+}
+
+Json Appeared(const std::map<int, bool>& characters) {
+  Json out = Json::object();
+  for (const auto& [number, appeared] : characters) out[std::to_string(number)] = appeared;
+  return out;
+}
+
+Json Optional(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
+
+Json LogEntry(const ADV::Manager::LogItem& item) {
+  return Json{{"name", item.CharaName},        {"text", item.Text},
+              {"script", item.ScriptFileName}, {"line", item.LineNumber},
+              {"startLine", item.StartLineNumber}, {"voices", item.VoiceFileName}};
+}
+
+}  // namespace
+
+Json HeadlessGame::DumpState() const {
+  const ADV::Manager::ADVManager& m = *manager_;
+  Json stack = Json::array();
+  for (const auto& frame : m.StackFrames) {
+    stack.push_back(Json{{"name", frame.Name}, {"programCounter", frame.ProgramCounter}});
+  }
+  Json log = Json::array();
+  for (const auto& item : m.Log) log.push_back(LogEntry(*item));
+  const GlobalDataItem& global = const_cast<MemorySaveStore&>(saves_).GlobalData();
+  const auto& volumes = sound_.CurrentVolumes();
+  Json dump{
+      {"frame", loop_.FrameCount()},
+      {"ended", Ended()},
+      {"script", m.ScriptName},
+      {"programCounter", m.Parser().ProgramCounter()},
+      {"callStack", stack},
+      {"scenario", Json{{"name", Optional(m.CurrentScenario.Name)},
+                        {"title", Optional(m.CurrentScenario.Title)},
+                        {"subtitle", Optional(m.CurrentScenario.Subtitle)},
+                        {"route", Optional(m.CurrentScenario.Route)}}},
+      {"lflg", Array(m.globals.lflg)},
+      {"lwrk", Array(m.globals.lwrk)},
+      {"gflg", Array(global.gflg)},
+      {"gwrk", Array(global.gwrk)},
+      {"appearedCharacters", Appeared(global.AppearedCharacterList)},
+      {"alreadyReadScenes", global.AlreadyReadSceneList},
+      {"stage", Json{{"background", stage_.Background()},
+                     {"sprites", Json::array()},
+                     {"overlayAlpha", overlay_.Alpha()}}},
+      {"sound", Json{{"bgm", Json{{"file", sound_.GetBGMState().FileName},
+                                  {"paused", sound_.GetBGMState().IsPause}}},
+                     {"streamse", Json{{"file", sound_.GetStreamSEState().FileName},
+                                       {"paused", sound_.GetStreamSEState().IsPause}}},
+                     {"volumes", Json{{"bgm", volumes.bgm}, {"se", volumes.se},
+                                      {"streamse", volumes.streamSe}, {"voice", volumes.voice}}}}},
+      {"message", Json{{"name", window_.ShownName()}, {"text", window_.Text()},
+                       {"windowShown", window_.Shown()}}},
+      {"log", log},
+      {"skip", m.Skip},
+      {"forceSkip", m.ForceSkip},
+      {"auto", m.AutoMode},
+      {"skipEnd", m.SkipEnd},
+      {"loadEnd", m.LoadEnd},
+      {"inputEnabled", clicks_.Enabled()},
+  };
+  if (m.DebugMode) dump["debugText"] = m.DebugText();
+  return dump;
+}
+
+}  // namespace App

@@ -1,0 +1,39 @@
+// The trace of a headless run: one JSON object per line, each with the frame it happened
+// in. Tests read it to see what the game did; the formats are in docs/headless.md.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace App {
+
+class TraceWriter {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  // `frame` tells the current frame number; without a path the writer only counts.
+  TraceWriter(const std::string& path, std::function<std::int64_t()> frame);
+  bool IsOpen() const { return out_.is_open(); }
+  // Whether events go anywhere; callers skip building events that nobody reads.
+  bool Active() const { return keep_ || out_.is_open(); }
+  // Writes {"frame": …, "ev": ev, …fields}.
+  void Write(std::string_view ev, Json fields = Json::object());
+  std::int64_t Count() const { return count_; }
+  // Keeps every event in memory as well (tests read them from there).
+  void KeepInMemory() { keep_ = true; }
+  const std::vector<Json>& Events() const { return events_; }
+
+ private:
+  std::ofstream out_;
+  std::function<std::int64_t()> frame_;
+  std::int64_t count_ = 0;
+  bool keep_ = false;
+  std::vector<Json> events_;
+};
+
+}  // namespace App

@@ -1,0 +1,12 @@
+#include "commands/import.h"
+
+namespace ADV::Commands::Extra {
+
+void Import::Call(const ScriptCommand& command, Next next, int) {
+  const std::optional<std::string> alias = command.Get("AS");
+  Manager().Services().resources->ImportBundle(
+      command.subAction, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
+  next();
+}
+
+}  // namespace ADV::Commands::Extra

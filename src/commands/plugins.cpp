@@ -1,0 +1,59 @@
+#include "commands/plugins.h"
+
+#include <memory>
+
+#include "commands/call_script.h"
+#include "commands/cancel_skipping.h"
+#include "commands/disable_input.h"
+#include "commands/else.h"
+#include "commands/enable_input.h"
+#include "commands/end_if.h"
+#include "commands/end_replay.h"
+#include "commands/execute.h"
+#include "commands/gen3/disable_mouse_cursor.h"
+#include "commands/gen3/enable_mouse_cursor.h"
+#include "commands/gen3/initialize_selected_item.h"
+#include "commands/gflg.h"
+#include "commands/gwrk.h"
+#include "commands/if.h"
+#include "commands/import.h"
+#include "commands/jump.h"
+#include "commands/lflg.h"
+#include "commands/lwrk.h"
+#include "commands/message.h"
+#include "commands/pause.h"
+#include "commands/preload_bitmap.h"
+#include "commands/title.h"
+#include "commands/wait.h"
+#include "interpreter/adv_manager.h"
+
+namespace ADV::Commands {
+
+void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options) {
+  auto add = [&manager](auto handler) { manager.Register(std::move(handler)); };
+  add(std::make_unique<Extra::Import>());
+  add(std::make_unique<Gen3::DisableMouseCursor>());
+  add(std::make_unique<Gen3::EnableMouseCursor>());
+  add(std::make_unique<Gen3::InitializeSelectedItem>());
+  add(std::make_unique<PreloadBitmap>());
+  add(std::make_unique<CallScript>());
+  add(std::make_unique<CancelSkipping>());
+  add(std::make_unique<Else>());
+  add(std::make_unique<EndIf>());
+  add(std::make_unique<Execute>());
+  add(std::make_unique<Gflg>(options.characterFlagNumbers));
+  add(std::make_unique<Gwrk>());
+  add(std::make_unique<If>());
+  add(std::make_unique<Jump>());
+  add(std::make_unique<Lflg>());
+  add(std::make_unique<Lwrk>());
+  add(std::make_unique<Message>());
+  add(std::make_unique<Pause>());
+  add(std::make_unique<Title>());
+  add(std::make_unique<Wait>());
+  add(std::make_unique<EnableInput>());
+  add(std::make_unique<DisableInput>());
+  add(std::make_unique<EndReplay>());
+}
+
+}  // namespace ADV::Commands

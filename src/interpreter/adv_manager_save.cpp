@@ -1,0 +1,110 @@
+// Building save data and the log, and restoring a saved position.
+#include <utility>
+
+#include "interpreter/adv_manager.h"
+
+namespace ADV::Manager {
+
+void ADVManager::MakeCurrentSaveData(std::int64_t dateTime, Action next, bool isTakeScreenShot) {
+  SaveData data;
+  data.Scenario = Scenario::GetClone(CurrentScenario);
+  data.lflg = globals.lflg.Clone();
+  data.lwrk = globals.lwrk.Clone();
+  data.Log = Log;
+  data.SaveDateTime = dateTime;
+  CurrentSaveData = std::move(data);
+  if (!isTakeScreenShot) {
+    if (next) next();
+    return;
+  }
+  services_.screens->TakeScreenShot([next = std::move(next)](std::vector<std::uint8_t> picture) {
+    if (CurrentSaveData) CurrentSaveData->ScreenShot = std::move(picture);
+    if (next) next();
+  });
+}
+
+SaveData& ADVManager::SaveState(SaveData saveData, int slotNum) {
+  SaveData& slot = services_.saveStore->SaveDatas()[slotNum];
+  slot = std::move(saveData);
+  services_.saveStore->SaveFile(slotNum);
+  return slot;
+}
+
+void ADVManager::LoadState(const SaveData& saveData) {
+  services_.clickObserver->Clear();
+  services_.systemOverlayController->ShowBlack();
+  services_.stage->SetFilmTime(0);
+  services_.stage->ResetBackground();
+  globals.lflg = saveData.lflg.Clone();
+  globals.lwrk = saveData.lwrk.Clone();
+  const LogItemPtr position = saveData.GetLogItem();
+  if (!position) {
+    // A save without a log has no position: start its scenario from the beginning rather
+    // than leave the screen black.
+    Log.clear();
+    Run(InitialScriptName, std::nullopt, InitialScriptLine, 0,
+        [this] { services_.systemOverlayController->FadeIn(nullptr); });
+    return;
+  }
+  Log.assign(saveData.Log.begin(), saveData.Log.end() - 1);
+  LoadLogItem(position, [this] {
+    services_.stage->HideChoices();
+    services_.windowManager->ShowMessageTexts();
+    services_.systemOverlayController->FadeIn(nullptr);
+  });
+}
+
+void ADVManager::LoadLogItem(const LogItemPtr& logItem, Action next) {
+  Choices = logItem->Choices;
+  ChoicesCount = 0;
+  Run(logItem->ScriptFileName, std::nullopt, logItem->LineNumber, logItem->StartLineNumber,
+      [this, logItem, next = std::move(next)] {
+        services_.stage->HideChoices();
+        services_.windowManager->ShowMessageTexts();
+        StackFrames = logItem->StackFrames;
+        if (next) next();
+        services_.soundManager->RestoreBGMState(logItem->BGMState);
+        services_.soundManager->RestoreStreamSEState(logItem->streamSEState);
+        CurrentVoiceFileName = logItem->VoiceFileName;
+        if (!CurrentVoiceFileName.empty()) services_.soundManager->PlayVoices(CurrentVoiceFileName);
+      });
+}
+
+void ADVManager::OnApplicationPause(std::int64_t now) {
+  if (Skip == 0 || SceneReplayMode) return;
+  MakeCurrentSaveData(now, nullptr, false);
+  services_.saveStore->SaveInstantSaveData(&*CurrentSaveData);
+}
+
+LogItemPtr ADVManager::MakeCurrentLogItemAndAddLogList(const std::string& name,
+                                                       const std::string& message,
+                                                       const std::string& choiseSelect,
+                                                       const std::string& choiceAnswer) {
+  const int line = continueTextStartLine.value_or(scriptParser.ProgramCounter());
+  continueTextStartLine.reset();
+  auto item = std::make_shared<LogItem>();
+  item->CharaName = name;
+  item->Text = message;
+  item->ScriptFileName = scriptParser.CurrentScriptPath();
+  item->LineNumber = line;
+  item->StartLineNumber = PrevSceneLineNumber;
+  item->VoiceFileName = GetCurrentVoiceFile();
+  item->StackFrames = StackFrames;
+  item->streamSEState = services_.soundManager->GetStreamSEState();
+  item->BGMState = services_.soundManager->GetBGMState();
+  item->ChoiceSelect = choiseSelect;
+  item->ChoiceAnswer = choiceAnswer;
+  item->Choices = Choices;
+  Log.push_back(item);
+  while (MaxLogItemCount != -1 && static_cast<int>(Log.size()) > MaxLogItemCount) {
+    Log.erase(Log.begin());
+  }
+  PlanToPlayVoiceList.clear();
+  return item;
+}
+
+std::vector<std::string> ADVManager::GetCurrentVoiceFile() {
+  return std::exchange(CurrentVoiceFileName, {});
+}
+
+}  // namespace ADV::Manager

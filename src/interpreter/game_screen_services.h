@@ -1,0 +1,154 @@
+// What the interpreter asks of the rest of the game screen. Each service is a narrow
+// interface so that the window, the stage, the sound and the save store can be the real
+// ones or headless recorders without the interpreter knowing which.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/rx/rx.h"
+#include "script/save_data.h"
+#include "script/sound_state.h"
+#include "script/stack_frame.h"
+
+namespace Engine {
+class FrameLoop;
+}
+
+namespace ADV::Manager {
+
+using Action = std::function<void()>;
+
+// Taps on the game screen (the input observer).
+class IClickObserver {
+ public:
+  virtual ~IClickObserver() = default;
+  // Accepted taps; with a count, completes after that many.
+  virtual Engine::Rx::Observable<Engine::Rx::Unit> Observe(int count = -1) = 0;
+  // A tap made by the program (menu, auto mode); `cancelSkip` ends the player's skip mode.
+  virtual void OnClick(bool cancelSkip) = 0;
+  virtual void Clear() = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+class ISoundManager {
+ public:
+  virtual ~ISoundManager() = default;
+  virtual void StopAll() = 0;
+  virtual void SetVolumes(float bgm, float se, float streamSe, float voice) = 0;
+  virtual BGMState GetBGMState() const = 0;
+  virtual SoundState GetStreamSEState() const = 0;
+  virtual void RestoreBGMState(const BGMState& state) = 0;
+  virtual void RestoreStreamSEState(const SoundState& state) = 0;
+  virtual void PlayVoices(const std::vector<std::string>& files) = 0;
+  virtual bool IsPlayingVoice() const = 0;
+};
+
+class IWindowManager {
+ public:
+  virtual ~IWindowManager() = default;
+  virtual void Show() = 0;
+  virtual void Hide(float seconds, Action next) = 0;
+  virtual void SetMessage(const std::string& name, const std::string& text, bool isRead,
+                          bool isContinue, bool isClickWait) = 0;
+  virtual std::string ShownName() const = 0;
+  virtual void ShowMessageTexts() = 0;
+  virtual bool IsTextComplete() const = 0;
+  virtual void FinishText() = 0;
+};
+
+// The full-screen black overlay used for fades between states.
+class ISystemOverlay {
+ public:
+  virtual ~ISystemOverlay() = default;
+  virtual void ShowBlack() = 0;
+  virtual void FadeIn(Action next) = 0;   // from black to clear
+  virtual void FadeOut(Action next) = 0;  // from clear to black
+};
+
+// Background, film and character sprites, as far as the interpreter touches them.
+class IStage {
+ public:
+  virtual ~IStage() = default;
+  virtual void ResetBackground() = 0;
+  virtual void SetFilmTime(float time) = 0;
+  // Starts the prepared sprite changes together; `next` runs when all have finished.
+  virtual void ExecuteBustshots(Action next) = 0;
+  virtual bool IsMovingByEvent() const = 0;
+  virtual void HideChoices() = 0;
+};
+
+class ISaveStore {
+ public:
+  virtual ~ISaveStore() = default;
+  virtual GlobalDataItem& GlobalData() = 0;
+  virtual void SaveGlobalData() = 0;
+  virtual void SaveInstantSaveData(const SaveData* saveData) = 0;
+  virtual void ClearInstantSaveData() = 0;
+  virtual std::map<int, SaveData>& SaveDatas() = 0;
+  virtual void SaveFile(int slotNum) = 0;
+};
+
+// Where scripts come from: the resource layer, seen through what the call stack needs.
+class IScriptResources {
+ public:
+  virtual ~IScriptResources() = default;
+  struct ScriptText {
+    std::string text;
+    AssetScope archive;  // the archive the script came from, when it came from one
+  };
+  // The text of a listed script, or none (logged) when it is not listed or not readable.
+  virtual std::optional<ScriptText> LoadScriptText(std::string_view path) = 0;
+  virtual bool IsExternal() const = 0;
+  // The current imports, replaced by an empty set for the script about to start.
+  virtual AssetScope TakeImports() = 0;
+  virtual AssetScope LocalAssets() const = 0;
+  virtual void UseLocalAssets(AssetScope archive) = 0;
+  virtual void RestoreScope(AssetScope localAssets, AssetScope imports) = 0;
+  virtual bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) = 0;
+};
+
+// The screens around the game screen and the platform switches it uses.
+class IScreenHost {
+ public:
+  virtual ~IScreenHost() = default;
+  virtual void LoadScene(std::string_view name) = 0;
+  virtual void UnloadScene(std::string_view name) = 0;
+  virtual void KeepScreenOn(bool on) = 0;
+  // The drawn frame as an encoded picture, delivered after the frame has been drawn.
+  virtual void TakeScreenShot(std::function<void(std::vector<std::uint8_t>)> done) = 0;
+};
+
+// The player's settings the interpreter and its handlers read.
+struct PlaySettings {
+  float bgmVolume = 0.4f;
+  float seVolume = 1.0f;
+  float voiceVolume = 1.0f;
+  int skipType = 1;  // 1: skip only lines already read
+  int skipSpeed = 5;
+  float autoModeWaitTimeBasic = 0.5f;
+  float autoModeWaitTimeChar = 0.07f;
+  bool isCancelSkipAfterShowChoices = false;
+  static constexpr int kReadTextOnly = 1;
+};
+
+struct GameScreenServices {
+  Engine::FrameLoop* loop = nullptr;
+  IClickObserver* clickObserver = nullptr;
+  ISoundManager* soundManager = nullptr;
+  IWindowManager* windowManager = nullptr;
+  ISystemOverlay* systemOverlayController = nullptr;
+  IStage* stage = nullptr;
+  ISaveStore* saveStore = nullptr;
+  IScriptResources* resources = nullptr;
+  IScreenHost* screens = nullptr;
+  const PlaySettings* settings = nullptr;
+};
+
+}  // namespace ADV::Manager

@@ -1,0 +1,74 @@
+// Runs a scenario folder of tests/scenarios in a headless game: every .txt file is a script
+// under its file name, the run starts at `main` and the trace is kept in memory.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless/headless_game.h"
+#include "app/headless/memory_script_resources.h"
+
+namespace ScenarioTest {
+
+using Json = nlohmann::ordered_json;
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Run {
+  App::MemoryScriptResources resources;
+  std::unique_ptr<App::HeadlessGame> game;
+
+  const std::vector<Json>& Trace() const { return game->Trace().Events(); }
+  Json Dump() const { return game->DumpState(); }
+
+  // The events of one kind, in order.
+  std::vector<Json> Events(std::string_view ev) const {
+    std::vector<Json> out;
+    for (const Json& e : Trace()) {
+      if (e["ev"] == ev) out.push_back(e);
+    }
+    return out;
+  }
+  // The frame of the first `cmd` event whose code contains `text`; -1 when none.
+  std::int64_t FrameOf(std::string_view text) const {
+    for (const Json& e : Events("cmd")) {
+      if (e["code"].get<std::string>().find(text) != std::string::npos) return e["frame"];
+    }
+    return -1;
+  }
+};
+
+inline std::unique_ptr<Run> Start(const std::string& folder,
+                                  const std::function<void(App::HeadlessGame::Options&)>& setup = {},
+                                  const std::string& input = "") {
+  ADV::Manager::ADVManager::CurrentSaveData.reset();
+  ADV::Manager::ADVManager::SceneReplayMode = false;
+  auto run = std::make_unique<Run>();
+  const auto root = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests" / "scenarios" / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    if (entry.path().extension() == ".txt" && entry.path().stem() != "input") {
+      run->resources.Add(entry.path().stem().string(), ReadFile(entry.path()));
+    }
+  }
+  App::HeadlessGame::Options options;
+  options.configuration.InitialScriptName = "main";
+  options.keepTraceInMemory = true;
+  if (setup) setup(options);
+  run->game = std::make_unique<App::HeadlessGame>(options, run->resources);
+  if (!input.empty()) run->game->Schedule(App::InputScript::Parse(input).events);
+  return run;
+}
+
+}  // namespace ScenarioTest
