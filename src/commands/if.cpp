@@ -43,8 +43,18 @@ std::optional<bool> Compare(TokenType type, std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+const Tarvexa::Types::SyntaxForest* If::Compiled(std::string_view condition) const {
+  std::string key(condition);
+  auto it = compiled_.find(key);
+  if (it == compiled_.end()) {
+    if (compiled_.size() >= kCacheLimit) compiled_.clear();
+    it = compiled_.emplace(std::move(key), Tarvexa::FilterCompiler::Parse(condition)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 If::Result If::Evaluate(std::string_view condition) const {
-  const auto forest = Tarvexa::FilterCompiler::Parse(condition);
+  const Tarvexa::Types::SyntaxForest* forest = Compiled(condition);
   if (!forest) return Fail("the condition does not compile");
   return Eval(&forest->First());
 }

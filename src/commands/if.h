@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 #include "commands/simple_command.h"
 #include "expr/iast_node.h"
+#include "expr/syntax_forest.h"
 
 namespace ADV::Commands {
 
@@ -35,6 +37,12 @@ class If : public NamedCommand<1> {
   Result EvalLeaf(const Tarvexa::Types::IASTNode& node) const;
   Result EvalOperator(const Tarvexa::Types::IASTNode& node, const Value& left,
                       const Value& right) const;
+  const Tarvexa::Types::SyntaxForest* Compiled(std::string_view condition) const;
+
+  // Conditions compiled once: a rebuild through a long script meets the same few again and
+  // again. Bounded, so a generated script cannot grow it without end.
+  static constexpr std::size_t kCacheLimit = 4096;
+  mutable std::unordered_map<std::string, std::optional<Tarvexa::Types::SyntaxForest>> compiled_;
 };
 
 }  // namespace ADV::Commands
