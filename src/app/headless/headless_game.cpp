@@ -9,7 +9,7 @@ using Json = nlohmann::ordered_json;
 
 HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& resources)
     : options_(std::move(options)),
-      trace_(options_.tracePath, [this] { return loop_.FrameCount(); }),
+      trace_(options_.tracePath, [this] { return frame_; }),
       window_([this](const std::string& name, const std::string& text) {
         trace_.Write("msg", Json{{"name", name}, {"text", text}});
       }),
@@ -52,8 +52,8 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command) {
-  if (commandsRun_++ == 0) firstCommandFrame_ = loop_.FrameCount();
-  lastCommandFrame_ = loop_.FrameCount();
+  if (commandsRun_++ == 0) firstCommandFrame_ = frame_;
+  lastCommandFrame_ = frame_;
   if (!trace_.Active()) return;
   trace_.Write("cmd", Json{{"script", manager_->ScriptName},
                            {"line", command.lineNumber},
@@ -100,8 +100,9 @@ bool HeadlessGame::ApplyMenu(const std::string& button) {
 }
 
 void HeadlessGame::RunFrame() {
-  const std::int64_t frame = loop_.FrameCount();
-  while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame) {
+  // Input of frame F happens at its start, before its updates; events are traced as of F.
+  frame_ = loop_.FrameCount() + 1;
+  while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_) {
     Apply(events_[nextEvent_++]);
   }
   if (options_.autoPlay && clicks_.IsWaitingForTap()) clicks_.Tap();

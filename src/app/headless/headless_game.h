@@ -46,7 +46,8 @@ class HeadlessGame {
   void RunFrames(std::int64_t frames);
 
   bool Ended() const { return screens_.GameScreenClosed(); }
-  std::int64_t Frame() const { return loop_.FrameCount(); }
+  // The frame being run, or the last one run between frames (0 before the first).
+  std::int64_t Frame() const { return frame_; }
   nlohmann::ordered_json DumpState() const;
   std::int64_t CommandsRun() const { return commandsRun_; }
   std::int64_t FirstCommandFrame() const { return firstCommandFrame_; }
@@ -78,6 +79,7 @@ class HeadlessGame {
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;
   bool endTraced_ = false;
+  std::int64_t frame_ = 0;
   std::int64_t commandsRun_ = 0;
   std::int64_t firstCommandFrame_ = -1;
   std::int64_t lastCommandFrame_ = -1;

@@ -41,7 +41,7 @@ Json HeadlessGame::DumpState() const {
   const GlobalDataItem& global = const_cast<MemorySaveStore&>(saves_).GlobalData();
   const auto& volumes = sound_.CurrentVolumes();
   Json dump{
-      {"frame", loop_.FrameCount()},
+      {"frame", frame_},
       {"ended", Ended()},
       {"script", m.ScriptName},
       {"programCounter", m.Parser().ProgramCounter()},
