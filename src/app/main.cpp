@@ -3,15 +3,37 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/headless_runner.h"
 #include "app/parse_tool.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"advplay: a runtime for visual-novel games"};
-  app.require_subcommand(1);
+  app.require_subcommand(0, 1);
   std::string scriptPath;
   CLI::App* parse = app.add_subcommand("parse", "Print every statement of a script file as JSON lines");
   parse->add_option("FILE", scriptPath, "The script file")->required();
-  CLI11_PARSE(app, argc, argv);
+
+  App::RunnerOptions run;
+  app.add_option("DIR", run.externalDir, "External folder of loose files that take the place of the game's");
+  app.add_flag("--headless", run.headless, "No window and no sound device; 1/60 s of game time per frame");
+  app.add_option("--game", run.gameDir, "The game folder (default: the bundled demo game)");
+  app.add_option("--script", run.script, "Start this script instead of the game's first one");
+  app.add_option("--line", run.line, "Start at this line of the script (a save's position)")->needs("--script");
+  app.add_option("--input", run.inputFile, "Scripted player input: one `FRAME EVENT ARGS` a line");
+  app.add_flag("--auto", run.autoPlay, "Tap whenever the game waits for a tap");
+  app.add_option("--frames", run.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_flag("--until-end", run.untilEnd, "Run until the scenario ends");
+  app.add_option("--trace", run.traceFile, "Write the events of the run as JSON lines");
+  app.add_option("--dump-state", run.dumpFile, "Write the game's state as JSON at exit");
+  app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return app.exit(error);
+    std::cerr << "advplay: " << error.what() << " (see advplay --help)\n";
+    return 2;
+  }
   if (parse->parsed()) return App::ParseTool::Run(scriptPath, std::cout, std::cerr);
-  return 0;
+  run.arguments.assign(argv, argv + argc);
+  return App::HeadlessRunner::Run(run, std::cout, std::cerr);
 }

@@ -15,25 +15,45 @@ struct Regex::Impl {
   pcre2_code* code = nullptr;
 };
 
-Regex::Regex(std::string_view pattern) : impl_(std::make_unique<Impl>()) {
-  int error = 0;
+bool Regex::Compile(Impl& impl, std::string_view pattern, std::string& error) {
+  int code = 0;
   PCRE2_SIZE offset = 0;
-  impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset,
-                              nullptr);
-  if (impl_->code == nullptr) {
-    std::fprintf(stderr, "regex does not compile: %.*s\n", static_cast<int>(pattern.size()),
-                 pattern.data());
-    std::abort();
+  impl.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                            PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &code, &offset,
+                            nullptr);
+  if (impl.code == nullptr) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(code, message, sizeof message);
+    error = std::string(reinterpret_cast<const char*>(message)) + " at offset " +
+            std::to_string(offset);
+    return false;
   }
   std::uint32_t groups = 0;
-  pcre2_pattern_info(impl_->code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  pcre2_pattern_info(impl.code, PCRE2_INFO_CAPTURECOUNT, &groups);
   if (groups + 1 > static_cast<std::uint32_t>(RegexMatch::kMaxGroups)) {
-    std::fprintf(stderr, "regex has too many groups: %.*s\n", static_cast<int>(pattern.size()),
-                 pattern.data());
+    error = "too many groups";
+    return false;
+  }
+  pcre2_jit_compile(impl.code, PCRE2_JIT_COMPLETE);  // an interpreter fallback is fine
+  return true;
+}
+
+Regex::Regex(std::string_view pattern) : impl_(std::make_unique<Impl>()) {
+  std::string error;
+  if (!Compile(*impl_, pattern, error)) {
+    std::fprintf(stderr, "regex does not compile (%s): %.*s\n", error.c_str(),
+                 static_cast<int>(pattern.size()), pattern.data());
     std::abort();
   }
-  pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE);  // an interpreter fallback is fine
+}
+
+std::unique_ptr<Regex> Regex::TryCompile(std::string_view pattern, std::string* error) {
+  std::unique_ptr<Regex> regex(new Regex());
+  regex->impl_ = std::make_unique<Impl>();
+  std::string reason;
+  if (Compile(*regex->impl_, pattern, reason)) return regex;
+  if (error != nullptr) *error = std::move(reason);
+  return nullptr;
 }
 
 Regex::~Regex() { pcre2_code_free(impl_->code); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,9 @@ class Regex {
   // Compiles with Unicode semantics (\s, \w follow Unicode classes). A pattern that does not
   // compile is a programming error: it aborts with the pattern in the message.
   explicit Regex(std::string_view pattern);
+  // For patterns that come from game data: none, with the reason in `error`, when the pattern
+  // does not compile or has more groups than a match holds.
+  static std::unique_ptr<Regex> TryCompile(std::string_view pattern, std::string* error = nullptr);
   ~Regex();
   Regex(const Regex&) = delete;
   Regex& operator=(const Regex&) = delete;
@@ -32,6 +36,8 @@ class Regex {
 
  private:
   struct Impl;
+  Regex() = default;
+  static bool Compile(Impl& impl, std::string_view pattern, std::string& error);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -96,5 +96,19 @@ TEST(Regex, NamedGroupsAndRepeatedSearch) {
   EXPECT_EQ(any.SearchAll("baab").size(), 4u);  // empty matches advance one character
 }
 
+TEST(Regex, TryCompileRefusesBadPatternsWithAReason) {
+  std::string error;
+  EXPECT_EQ(Regex::TryCompile("voice_(a", &error), nullptr);
+  EXPECT_NE(error.find("offset"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(Regex::TryCompile("(a)(b)(c)(d)(e)(f)(g)(h)", &error), nullptr);
+  EXPECT_EQ(error, "too many groups");
+  const auto good = Regex::TryCompile("^ch(?<no>[0-9]{2})_");
+  ASSERT_NE(good, nullptr);
+  const auto m = good->Search("ch07_0012");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Group("no"), "07");
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,0 +1,89 @@
+#include "app/game_script_resources.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "persist/asset_types.h"
+#include "persist/resource_manager.h"
+
+namespace App {
+
+using ADV::Manager::AssetBundle;
+using ADV::Manager::AssetScope;
+
+namespace {
+
+AssetBundle BundleOf(const AssetScope& scope) {
+  return scope ? *std::static_pointer_cast<AssetBundle>(scope) : AssetBundle();
+}
+
+AssetScope ScopeOf(AssetBundle bundle) {
+  return bundle ? std::make_shared<AssetBundle>(std::move(bundle)) : nullptr;
+}
+
+// The local names are the ones the local archive serves; without one there are none.
+void MakeLocal(AssetBundle bundle) {
+  ResourceManager::LocalFiles(bundle ? ResourceManager::LoadFileList(bundle)
+                                     : ResourceManager::FileTable());
+  ResourceManager::LocalAssetBundle(std::move(bundle));
+}
+
+}  // namespace
+
+std::optional<ADV::Manager::IScriptResources::ScriptText> GameScriptResources::LoadScriptText(
+    std::string_view path) {
+  if (IsExternal()) {
+    const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    const auto& files = ResourceManager::SystemFiles();
+    const auto entry = files.find(name);
+    if (entry != files.end()) {
+      if (auto text = ADV::Manager::ResourceLoader::LoadTextFromExternal(entry->second.path)) {
+        return ScriptText{std::move(*text), nullptr};
+      }
+    }
+    Engine::Log::Error("script not found in the external folder: " + std::string(path));
+    return std::nullopt;
+  }
+  auto asset = ResourceManager::LoadResource<ADV::Manager::TextAsset>(path);
+  if (!asset.Asset()) {
+    Engine::Log::Error("script not found: " + std::string(path));
+    return std::nullopt;
+  }
+  return ScriptText{asset.Asset()->text, ScopeOf(asset.Loader().Bundle())};
+}
+
+bool GameScriptResources::IsExternal() const { return !ResourceManager::SystemResourcePath().empty(); }
+
+AssetScope GameScriptResources::TakeImports() {
+  auto taken = std::make_shared<ResourceManager::ImportedAssetMap>(ResourceManager::ImportedAssets());
+  ResourceManager::ImportedAssets({});
+  return taken;
+}
+
+AssetScope GameScriptResources::LocalAssets() const { return ScopeOf(ResourceManager::LocalAssetBundle()); }
+
+void GameScriptResources::UseLocalAssets(AssetScope archive) { MakeLocal(BundleOf(archive)); }
+
+void GameScriptResources::RestoreScope(AssetScope localAssets, AssetScope imports) {
+  ResourceManager::ImportedAssets(
+      imports ? *std::static_pointer_cast<ResourceManager::ImportedAssetMap>(imports)
+              : ResourceManager::ImportedAssetMap());
+  // The local table follows the archive back, so that the caller's names resolve in the
+  // caller's archive again.
+  MakeLocal(BundleOf(localAssets));
+}
+
+bool GameScriptResources::ImportBundle(std::string_view name, std::optional<std::string_view> alias) {
+  const auto loader = ResourceManager::ImportBundle(
+      name, alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt);
+  return loader.Bundle() != nullptr;
+}
+
+std::vector<std::string> GameScriptResources::ImportNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : ResourceManager::ImportedAssets()) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace App

@@ -1,0 +1,23 @@
+// The interpreter's view of the resource layer: scripts by name, and the per-script parts
+// (imports, the local archive) that the call stack saves and puts back.
+#pragma once
+
+#include "interpreter/game_screen_services.h"
+
+namespace App {
+
+class GameScriptResources : public ADV::Manager::IScriptResources {
+ public:
+  std::optional<ScriptText> LoadScriptText(std::string_view path) override;
+  bool IsExternal() const override;
+  ADV::Manager::AssetScope TakeImports() override;
+  ADV::Manager::AssetScope LocalAssets() const override;
+  void UseLocalAssets(ADV::Manager::AssetScope archive) override;
+  void RestoreScope(ADV::Manager::AssetScope localAssets,
+                    ADV::Manager::AssetScope imports) override;
+  bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) override;
+  // The aliases the running script has imported (the state dump shows them).
+  std::vector<std::string> ImportNames() const;
+};
+
+}  // namespace App

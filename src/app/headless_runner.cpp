@@ -1,0 +1,159 @@
+#include "app/headless_runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/game_script_resources.h"
+#include "app/headless/headless_game.h"
+#include "engine/core/log.h"
+#include "persist/definitions.h"
+#include "persist/game_config.h"
+#include "persist/resource_manager.h"
+
+namespace App {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What went wrong before the game could start; empty when nothing did.
+using Problem = std::string;
+
+std::optional<std::string> ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+}
+
+fs::path DataFolder(const RunnerOptions& options, const GameConfig& config, const fs::path& game) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  const std::string id = config.id.empty() ? game.filename().string() : config.id;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "advplay" / id;
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : ".") / ".local/share/advplay" / id;
+}
+
+Problem ReadConfig(const fs::path& game, GameConfig& config) {
+  const fs::path file = game / "game.json";
+  if (!fs::exists(file)) {
+    Engine::Log::Warning("no game.json in " + game.string() + ": using the defaults");
+    return {};
+  }
+  GameConfig::Loaded loaded = GameConfig::Load(file);
+  if (!loaded.config) return loaded.error;
+  config = std::move(*loaded.config);
+  return {};
+}
+
+Problem StartResources(const RunnerOptions& options, const GameConfig& config, const fs::path& game) {
+  std::vector<std::string> arguments{options.arguments.empty() ? "advplay" : options.arguments[0]};
+  if (!options.externalDir.empty()) {
+    if (!fs::is_directory(options.externalDir)) {
+      return "the external folder does not exist: " + options.externalDir;
+    }
+    arguments.push_back(options.externalDir);
+  }
+  ResourceManager::Reset();
+  ResourceManager::SetEnvironment(
+      ResourceEnvironment{game, DataFolder(options, config, game), arguments, fs::current_path()});
+  ResourceManager::Initialize(config.externalResourcePath, config.readExternalResource);
+  return {};
+}
+
+HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig& config,
+                                  const Definitions& definitions) {
+  HeadlessGame::Options game;
+  auto& c = game.configuration;
+  c.InitialScriptName = options.script.empty() ? config.initialScript : options.script;
+  c.InitialScriptLine = options.script.empty() && options.line == 0 ? config.initialLine : options.line;
+  c.MaxLogItemCount = config.maxLogItemCount;
+  c.DebugMode = config.debugMode;
+  c.AssetScale = config.assetScale;
+  game.characterFlagNumbers = definitions.CharacterFlagNumberList();
+  game.autoPlay = options.autoPlay;
+  game.tracePath = options.traceFile;
+  return game;
+}
+
+Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
+  if (path.empty()) return {};
+  const std::optional<std::string> text = ReadText(path);
+  if (!text) return "cannot read the input file " + path;
+  InputScript input = InputScript::Parse(*text);
+  if (!input.error.empty()) return path + ": " + input.error;
+  events = std::move(input.events);
+  return {};
+}
+
+Problem WriteDump(const std::string& path, nlohmann::ordered_json dump) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  return out ? Problem() : "cannot write the state dump " + path;
+}
+
+int Play(const RunnerOptions& options, std::ostream& err) {
+  const auto fail = [&err](const Problem& problem) {
+    err << "advplay: " << problem << '\n';
+    return 2;
+  };
+  const fs::path game(options.gameDir.empty()
+                          ? HeadlessRunner::DefaultGameDir(options.arguments.empty() ? "" : options.arguments[0])
+                          : options.gameDir);
+  if (!fs::is_directory(game)) return fail("the game folder does not exist: " + game.string());
+  GameConfig config;
+  if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
+  if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
+  Definitions definitions(config.definitions);
+  HeadlessGame::Options gameOptions = GameOptions(options, config, definitions);
+  const std::string script = gameOptions.configuration.InitialScriptName;
+  if (script.empty()) return fail("no script to start: give --script or initialScript in game.json");
+  GameScriptResources resources;
+  if (!resources.LoadScriptText(script)) return fail("the script does not exist: " + script);
+  std::vector<InputEvent> input;
+  if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);
+  if (!options.headless) Engine::Log::Info("no window in this version yet: running headless");
+
+  HeadlessGame run(std::move(gameOptions), resources);
+  if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
+    return fail("cannot write the trace file " + options.traceFile);
+  }
+  run.Schedule(std::move(input));
+  const std::int64_t limit = options.frames >= 0 ? options.frames
+                             : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
+                                                  : HeadlessRunner::kDefaultFrameLimit;
+  const bool ended = run.RunUntilEnd(limit);
+  if (!options.dumpFile.empty()) {
+    auto dump = run.DumpState();
+    dump["imports"] = resources.ImportNames();
+    if (Problem p = WriteDump(options.dumpFile, std::move(dump)); !p.empty()) return fail(p);
+  }
+  if (options.untilEnd && !ended) {
+    err << "advplay: the scenario did not end within " << limit << " frames\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
+  std::error_code error;
+  const fs::path self = fs::canonical(executable.empty() ? "/proc/self/exe" : executable, error);
+  if (!error) {
+    for (const fs::path& candidate : {self.parent_path() / "game", self.parent_path().parent_path() / "game"}) {
+      if (fs::is_directory(candidate / "scripts") || fs::exists(candidate / "game.json")) return candidate.string();
+    }
+  }
+  return (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
+}
+
+int HeadlessRunner::Run(const RunnerOptions& options, std::ostream&, std::ostream& err) {
+  return Play(options, err);
+}
+
+}  // namespace App

@@ -1,0 +1,39 @@
+// `advplay [DIR] [options]`: runs a game folder with headless services, stepped 1/60 s per
+// frame, with scripted input, a trace and a state dump. Unusable inputs (a missing game
+// folder or script, an unreadable input file) give one line on standard error and status 2.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct RunnerOptions {
+  std::vector<std::string> arguments;  // the process's arguments, for the external folder
+  std::string externalDir;
+  bool headless = false;
+  std::string gameDir;
+  std::string script;
+  int line = 0;
+  std::string inputFile;
+  bool autoPlay = false;
+  std::int64_t frames = -1;  // -1: no frame limit given
+  bool untilEnd = false;
+  std::string traceFile;
+  std::string dumpFile;
+  std::string dataDir;
+};
+
+class HeadlessRunner {
+ public:
+  // Without a frame limit or --until-end a run stops at the end or after an hour of game time.
+  static constexpr std::int64_t kDefaultFrameLimit = 60 * 60 * 60;
+
+  static int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
+  // The bundled demo game: next to the executable, else in the source tree.
+  static std::string DefaultGameDir(const std::string& executable);
+};
+
+}  // namespace App

@@ -1,0 +1,145 @@
+#include "persist/game_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool IsText(const Json& value) { return value.is_string(); }
+
+class MemberReader {
+ public:
+  MemberReader(const Json& object, std::string origin) : object_(object), origin_(std::move(origin)) {}
+
+  void Read(const char* name, std::string& value) const { ReadAs(name, value, &Json::is_string, "a string"); }
+  void Read(const char* name, bool& value) const { ReadAs(name, value, &Json::is_boolean, "true or false"); }
+  void Read(const char* name, float& value) const { ReadAs(name, value, &Json::is_number, "a number"); }
+  void Read(const char* name, int& value) const {
+    const Json* member = Find(name);
+    if (member == nullptr) return;
+    if (!FitsInt(*member)) {
+      Complain(name, "a whole number");
+      return;
+    }
+    value = member->get<int>();
+  }
+  static bool FitsInt(const Json& value) {
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    if (!value.is_number_integer()) return false;
+    const auto number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= kMax;
+  }
+  // Elements of the wrong type become `fallback`, so that later elements keep their index.
+  template <typename T, typename Accepts>
+  void ReadList(const char* name, std::vector<T>& values, Accepts accepts, T fallback,
+                const char* what) const {
+    const Json* member = Find(name);
+    if (member == nullptr) return;
+    if (!member->is_array()) {
+      Complain(name, (std::string("a list of ") + what).c_str());
+      return;
+    }
+    values.clear();
+    for (std::size_t i = 0; i < member->size(); ++i) {
+      const Json& element = (*member)[i];
+      if (accepts(element)) {
+        values.push_back(element.get<T>());
+      } else {
+        Complain((std::string(name) + "[" + std::to_string(i) + "]").c_str(), what);
+        values.push_back(fallback);
+      }
+    }
+  }
+  const Json* Find(const char* name) const {
+    const auto it = object_.find(name);
+    return it == object_.end() || it->is_null() ? nullptr : &*it;
+  }
+  void Complain(const char* name, const char* expected) const {
+    Engine::Log::Warning(origin_ + ": \"" + name + "\" is not " + expected + "; the default is used");
+  }
+
+ private:
+  template <typename T>
+  void ReadAs(const char* name, T& value, bool (Json::*is)() const noexcept, const char* what) const {
+    const Json* member = Find(name);
+    if (member == nullptr) return;
+    if ((member->*is)()) {
+      value = member->get<T>();
+    } else {
+      Complain(name, what);
+    }
+  }
+
+  const Json& object_;
+  std::string origin_;
+};
+
+bool IsSafeId(const std::string& id) {
+  if (id.empty() || id == "." || id == "..") return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+  });
+}
+
+void ReadDefinitions(const MemberReader& top, const std::string& origin, DefinitionsConfig& out) {
+  const Json* definitions = top.Find("definitions");
+  if (definitions == nullptr) return;
+  if (!definitions->is_object()) {
+    top.Complain("definitions", "an object");
+    return;
+  }
+  const MemberReader reader(*definitions, origin + ", definitions");
+  reader.ReadList("characterSpriteList", out.characterSpriteList, IsText, std::string(), "text");
+  reader.ReadList("characterNameNumberList", out.characterNameNumberList, IsText, std::string(),
+                  "text");
+  reader.ReadList("characterVoiceName", out.characterVoiceName, IsText, std::string(), "text");
+  reader.ReadList("characterFlagNumberList", out.characterFlagNumberList, &MemberReader::FitsInt, -1,
+                  "a whole number");
+  reader.ReadList("choiceNames", out.choiceNames, IsText, std::string(), "text");
+}
+
+}  // namespace
+
+GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view origin) {
+  auto json = std::make_shared<Json>(Json::parse(jsonText, nullptr, /*allow_exceptions=*/false));
+  if (json->is_discarded()) return {std::nullopt, std::string(origin) + " is not valid JSON"};
+  if (!json->is_object()) return {std::nullopt, std::string(origin) + " is not a JSON object"};
+  GameConfig config;
+  const MemberReader reader(*json, std::string(origin));
+  reader.Read("id", config.id);
+  if (!config.id.empty() && !IsSafeId(config.id)) {
+    reader.Complain("id", "made of letters, digits, '.', '-' and '_'");
+    config.id.clear();
+  }
+  reader.Read("title", config.title);
+  reader.Read("initialScript", config.initialScript);
+  reader.Read("initialLine", config.initialLine);
+  reader.Read("maxLogItemCount", config.maxLogItemCount);
+  reader.Read("debugMode", config.debugMode);
+  reader.Read("assetScale", config.assetScale);
+  reader.Read("externalResourcePath", config.externalResourcePath);
+  reader.Read("readExternalResource", config.readExternalResource);
+  ReadDefinitions(reader, std::string(origin), config.definitions);
+  reader.ReadList("cgLists", config.cgLists, IsText, std::string(), "text");
+  std::erase(config.cgLists, std::string());
+  config.json = std::move(json);
+  return {std::move(config), {}};
+}
+
+GameConfig::Loaded GameConfig::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {std::nullopt, "cannot read " + file.string()};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(text, file.string());
+}

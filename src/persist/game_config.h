@@ -1,0 +1,41 @@
+// The game's configuration, read from game.json in the game folder: what the app and the
+// interpreter need to start a game, the character tables, the CG lists, and the whole parsed
+// document for the sections that later parts of the program read.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "persist/definitions_config.h"
+
+struct GameConfig {
+  std::string id;  // names the game's data folder: letters, digits, '.', '-', '_'
+  std::string title;
+  std::string initialScript;
+  int initialLine = 0;
+  int maxLogItemCount = -1;  // -1: no limit
+  bool debugMode = false;
+  float assetScale = 1.0f;
+  std::string externalResourcePath;
+  bool readExternalResource = false;
+  DefinitionsConfig definitions;
+  std::vector<std::string> cgLists;
+  std::shared_ptr<const nlohmann::json> json;  // the whole document; never null once read
+
+  struct Loaded;
+  // Unknown members are ignored; a member of the wrong type keeps its default, with a
+  // warning. Fails only when the text is not a JSON object.
+  static Loaded Parse(std::string_view jsonText, std::string_view origin = "game.json");
+  static Loaded Load(const std::filesystem::path& file);
+};
+
+struct GameConfig::Loaded {
+  std::optional<GameConfig> config;
+  std::string error;  // why there is none
+};
