@@ -1,0 +1,137 @@
+// The headless runner on small game folders: archives and the external folder through the
+// call stack, the dump and trace files, and the exit statuses for unusable inputs.
+#include "app/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+const fs::path kFixtures = fs::path(ADVPLAY_SOURCE_DIR) / "tests/app/fixtures";
+
+class Runner : public testing::Test {
+ protected:
+  Runner() : temp_(fs::temp_directory_path() / ("advplay_runner_" + std::to_string(::getpid()))) {
+    fs::remove_all(temp_);
+    fs::create_directories(temp_);
+    // The data folder is copied: runs may write into it.
+    fs::copy(kFixtures / "data", temp_ / "data", fs::copy_options::recursive);
+    options_.gameDir = (kFixtures / "game").string();
+    options_.dataDir = (temp_ / "data").string();
+    options_.headless = true;
+    options_.untilEnd = true;
+    options_.frames = 2000;
+    options_.dumpFile = (temp_ / "dump.json").string();
+    options_.traceFile = (temp_ / "trace.jsonl").string();
+    options_.arguments = {"advplay"};
+  }
+  ~Runner() override { fs::remove_all(temp_); }
+
+  int Run() { return App::HeadlessRunner::Run(options_, out_, err_); }
+  Json Dump() const { return Json::parse(std::ifstream(temp_ / "dump.json")); }
+  std::vector<Json> Trace() const {
+    std::vector<Json> events;
+    std::ifstream in(temp_ / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+    return events;
+  }
+
+  fs::path temp_;
+  App::RunnerOptions options_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(Runner, ScriptFromAnImportedArchiveReturnsWithTheCallersImports) {
+  ASSERT_EQ(Run(), 0) << err_.str();
+  const Json dump = Dump();
+  EXPECT_TRUE(dump["ended"]);
+  EXPECT_EQ(dump["lflg"], (Json{{"1", 1}, {"2", 1}, {"3", 1}}));
+  EXPECT_EQ(dump["imports"], Json::array({"st"}));
+  EXPECT_EQ(dump["appearedCharacters"], (Json{{"0", true}})) << "from game.json's definitions";
+  const std::vector<Json> trace = Trace();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back()["ev"], "end");
+  bool sawEpisode = false;
+  for (const Json& e : trace) sawEpisode |= e["ev"] == "cmd" && e["script"] == "st/episode";
+  EXPECT_TRUE(sawEpisode);
+}
+
+TEST_F(Runner, ExternalFolderKeepsTheCallStack) {
+  options_.externalDir = (kFixtures / "external").string();
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(Dump()["lflg"], (Json{{"4", 1}, {"5", 1}})) << "the caller goes on after `return`";
+}
+
+TEST_F(Runner, InputTapsAndTheFrameLimit) {
+  options_.script = "tap";
+  options_.untilEnd = false;
+  options_.frames = 100;
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(Dump()["lflg"], (Json{{"1", 1}})) << "without a tap the wait goes on";
+
+  std::ofstream(temp_ / "input.txt") << "# one tap\n50 tap 640 360\n";
+  options_.inputFile = (temp_ / "input.txt").string();
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(Dump()["lflg"], (Json{{"1", 1}, {"2", 1}}));
+}
+
+TEST_F(Runner, UntilEndThatDoesNotEndIsAFailure) {
+  options_.script = "never";
+  options_.frames = 300;
+  EXPECT_EQ(Run(), 1);
+  EXPECT_NE(err_.str().find("did not end within 300 frames"), std::string::npos);
+  options_.autoPlay = true;
+  EXPECT_EQ(Run(), 0) << "the auto player taps the message away";
+}
+
+struct UnusableCase {
+  const char* name;
+  void (*change)(App::RunnerOptions&, const fs::path& temp);
+  const char* message;
+};
+
+class RunnerUnusable : public Runner, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(RunnerUnusable, OneLineAndStatusTwo) {
+  GetParam().change(options_, temp_);
+  EXPECT_EQ(Run(), 2);
+  const std::string err = err_.str();
+  EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RunnerUnusable,
+    testing::Values(
+        UnusableCase{"MissingGameFolder",
+                     [](auto& o, const fs::path& t) { o.gameDir = (t / "nowhere").string(); },
+                     "the game folder does not exist"},
+        UnusableCase{"MissingScript", [](auto& o, const fs::path&) { o.script = "nothing"; },
+                     "the script does not exist: nothing"},
+        UnusableCase{"MissingInputFile",
+                     [](auto& o, const fs::path& t) { o.inputFile = (t / "none.txt").string(); },
+                     "cannot read the input file"},
+        UnusableCase{"BadInputLine",
+                     [](auto& o, const fs::path& t) {
+                       std::ofstream(t / "bad.txt") << "10 tap 1 2\nsoon tap 1 2\n";
+                       o.inputFile = (t / "bad.txt").string();
+                     },
+                     "line 2: the frame must be a number"},
+        UnusableCase{"MissingExternalFolder",
+                     [](auto& o, const fs::path& t) { o.externalDir = (t / "none").string(); },
+                     "the external folder does not exist"},
+        UnusableCase{"UnwritableTrace",
+                     [](auto& o, const fs::path& t) { o.traceFile = (t / "no/such/dir/t").string(); },
+                     "cannot write the trace file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
