@@ -120,6 +120,15 @@ TEST_F(Imports, AnArchiveThatCannotBeOpenedIsImportedWithoutArchive) {
   EXPECT_TRUE(log.Contains("refused the path \"../../../../../../etc/passwd\""));
 }
 
+TEST_F(Imports, ALinkOutOfTheArchiveFolderIsRefused) {
+  const auto outside = temp.CopyIn(kFixtures / "a.zip", "elsewhere/a.zip");
+  std::filesystem::create_symlink(outside, temp / "data/AssetBundles/Android/linked.zip");
+  Engine::Log::Capture log;
+  EXPECT_FALSE(ResourceManager::ImportBundle("linked").Bundle());
+  EXPECT_TRUE(log.Contains("a link leads out of the folder of imported archives"));
+  EXPECT_EQ(Texture("linked/only_a"), "<none>");
+}
+
 TEST_F(Imports, ImportsAreOpenedOnceWhileHeld) {
   const BundleLoader first = ResourceManager::ImportBundle("a");
   const BundleLoader again = ResourceManager::ImportBundle("a", "a2");
