@@ -109,12 +109,12 @@ void ADVManager::NextImpl() {
 
 void ADVManager::CallMethod(const ScriptCommand& command, int skip) {
   const auto it = _methods.find(command.action);
+  if (OnCommand) OnCommand(command, it != _methods.end());
   if (it == _methods.end()) {
     CallNextTrigger = true;
     return;
   }
   if (command.action != "message" && command.action != "voice") CurrentVoiceFileName.clear();
-  if (OnCommand) OnCommand(command);
   it->second->Call(command, Continuation(), skip);
 }
 

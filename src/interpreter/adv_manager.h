@@ -106,8 +106,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   // Set when the outermost script has ended and the screen is closing or closed.
   bool Ended() const { return ended_; }
 
-  // Called for every command about to run (the debug console and the trace listen here).
-  std::function<void(const ADV::Common::ScriptCommand&)> OnCommand;
+  // Called for every command the loop reaches, with whether a handler takes it (the debug
+  // console and the trace listen here).
+  std::function<void(const ADV::Common::ScriptCommand&, bool handled)> OnCommand;
   // Called when the game screen has closed.
   Action OnClosed;
 

@@ -196,3 +196,55 @@ TEST(Scenario, DebugTextKeepsTheNewestCommandsUnderItsCap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scenario, TapsCountOnlyWhileInputIsEnabled) {
+  auto run = Start("input_switch", {}, "40 tap 640 360\n100 tap 640 360\n");
+  ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+  EXPECT_GE(run->FrameOf("lflg[1]") - run->FrameOf("wait TIME:1000"), 60)
+      << "the tap at 40 came while input was off";
+  EXPECT_GE(run->FrameOf("lflg[2]"), 100);
+  EXPECT_LE(run->FrameOf("lflg[2]"), 102) << "the tap at 100 ends the five-second wait";
+}
+
+// A save made inside a called script loads into the same place: flags and log as saved, the
+// saved message shown again, and `return` going back to the caller from the restored stack.
+TEST(Scenario, SaveInsideACallLoadsBackWithItsCallStack) {
+  auto first = Start("save_load", {}, "60 tap 640 360\n");
+  first->game->RunFrames(80);
+  ASSERT_EQ(first->Dump()["message"]["text"], "二つ目。");
+  first->game->Manager().MakeCurrentSaveData(638000000000000000, nullptr, false);
+  const SaveData saved = *ADV::Manager::ADVManager::CurrentSaveData;
+  first->game->Manager().globals.lflg.Set(9, 1);  // after the save: not in it
+  ASSERT_EQ(saved.Log.size(), 2u);
+  EXPECT_EQ(saved.GetLogItem()->ScriptFileName, "sub");
+  ASSERT_EQ(saved.GetLogItem()->StackFrames.size(), 1u);
+  EXPECT_EQ(saved.GetLogItem()->StackFrames[0].Name, "main");
+  first.reset();
+
+  ScenarioTest::Run second;
+  for (const char* name : {"main", "sub"}) {
+    second.resources.Add(name, ScenarioTest::ReadFile(std::filesystem::path(ADVPLAY_SOURCE_DIR) /
+                                                      "tests/scenarios/save_load" /
+                                                      (std::string(name) + ".txt")));
+  }
+  ADV::Manager::ADVManager::CurrentSaveData = saved;
+  App::HeadlessGame::Options options;
+  options.keepTraceInMemory = true;
+  options.autoPlay = true;
+  second.game = std::make_unique<App::HeadlessGame>(options, second.resources);
+  ASSERT_TRUE(second.game->RunUntilEnd(kFrames));
+  const Json dump = second.Dump();
+  EXPECT_EQ(dump["lflg"], (Json{{"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}}));
+  EXPECT_EQ(dump["lwrk"], (Json{{"0", 5}}));
+  std::vector<std::string> texts;
+  for (const Json& item : dump["log"]) texts.push_back(item["text"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"一つ目。", "二つ目。", "最後。"}));
+  const auto messages = second.Events("msg");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front()["text"], "二つ目。") << "the rebuild shows nothing before the saved line";
+  ADV::Manager::ADVManager::CurrentSaveData.reset();
+}
+
+}  // namespace

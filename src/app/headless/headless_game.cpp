@@ -44,21 +44,25 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       services, options_.configuration,
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
   clicks_.SkipState(&manager_->Skip);
-  manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command) { TraceCommand(command); };
+  manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
+    TraceCommand(command, handled);
+  };
   screens_.LoadScene("ADV");
   manager_->Start();
 }
 
 HeadlessGame::~HeadlessGame() = default;
 
-void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command) {
+void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command, bool handled) {
   if (commandsRun_++ == 0) firstCommandFrame_ = frame_;
   lastCommandFrame_ = frame_;
   if (!trace_.Active()) return;
-  trace_.Write("cmd", Json{{"script", manager_->ScriptName},
-                           {"line", command.lineNumber},
-                           {"action", command.action},
-                           {"code", command.code()}});
+  Json fields{{"script", manager_->ScriptName},
+              {"line", command.lineNumber},
+              {"action", command.action},
+              {"code", command.code()}};
+  if (!handled) fields["handled"] = false;
+  trace_.Write("cmd", std::move(fields));
 }
 
 void HeadlessGame::Schedule(std::vector<InputEvent> events) {

@@ -63,7 +63,7 @@ class HeadlessGame {
   void Apply(const InputEvent& event);
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
-  void TraceCommand(const ADV::Common::ScriptCommand& command);
+  void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
 
   Options options_;
   Engine::FrameLoop loop_;
