@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/headless/headless_game.h"
 #include "app/headless/memory_script_resources.h"
@@ -88,6 +89,30 @@ void BM_ResumeInTheMiddle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResumeInTheMiddle)->Unit(benchmark::kMillisecond);
+
+// The player's skip mode at speed 1 through 20,000 lines already read, with a background
+// change every 100 lines: one frame per message, frames as fast as the machine runs them.
+void BM_SkipReadMessages(benchmark::State& state) {
+  std::string script;
+  std::vector<int> lines;
+  for (int i = 1; i <= 20000; ++i) {
+    if (i % 100 == 0) script += "bg FILE:bg_" + std::to_string(i / 100 % 5) + " TIME:500\n";
+    script += "既読の台詞" + std::to_string(i) + "。\n";
+  }
+  for (int line = 1; line <= LineCount(script); ++line) lines.push_back(line);
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    Rebuild run(script, 0);
+    run.game->Saves().GlobalData().AlreadyReadDic["main"] = lines;
+    run.game->Manager().SetSkipMode(1, false);
+    run.game->RunUntilEnd(1000000);
+    frames = run.game->Frame();
+    benchmark::DoNotOptimize(run.game->Manager().Log.size());
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["messages"] = 20000;
+}
+BENCHMARK(BM_SkipReadMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
