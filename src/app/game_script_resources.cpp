@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/image_size.h"
 #include "engine/core/log.h"
 #include "persist/asset_types.h"
 #include "persist/resource_manager.h"
@@ -77,6 +78,13 @@ bool GameScriptResources::ImportBundle(std::string_view name, std::optional<std:
   const auto loader = ResourceManager::ImportBundle(
       name, alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt);
   return loader.Bundle() != nullptr;
+}
+
+std::optional<int> GameScriptResources::ImageWidth(std::string_view name) {
+  const auto picture = ResourceManager::LoadResource<ADV::Manager::TextureAsset>(name);
+  if (!picture.Asset()) return std::nullopt;
+  const auto size = Engine::ReadImageSize(picture.Asset()->bytes);
+  return size ? std::optional<int>(size->width) : std::nullopt;
 }
 
 std::vector<std::string> GameScriptResources::ImportNames() const {

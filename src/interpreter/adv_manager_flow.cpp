@@ -61,6 +61,12 @@ void ADVManager::Load(const std::string& path, std::string_view label) {
   scriptParser.Load(script->text, LastComponent(path), 0);
   ScriptName = path;
   if (!label.empty()) scriptParser.JumpToLabel(label, false);
+  if (DebugMode) {
+    // Positions in a script are written against its backgrounds' size.
+    const auto scene = scriptParser.GetFirstSceneName();
+    const auto width = scene ? services_.resources->ImageWidth(*scene) : std::nullopt;
+    if (width && *width > 0) AssetScale = 1280.0f / static_cast<float>(*width);
+  }
 }
 
 void ADVManager::UpdateLocalAssets(AssetScope archive) {

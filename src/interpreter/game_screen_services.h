@@ -112,6 +112,8 @@ class IScriptResources {
   virtual void UseLocalAssets(AssetScope archive) = 0;
   virtual void RestoreScope(AssetScope localAssets, AssetScope imports) = 0;
   virtual bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) = 0;
+  // The width in pixels of a picture, for the debug aids; none when it cannot be read.
+  virtual std::optional<int> ImageWidth(std::string_view) { return std::nullopt; }
 };
 
 // The screens around the game screen and the platform switches it uses.

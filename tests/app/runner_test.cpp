@@ -135,3 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runner, DebugModeScalesPositionsByTheFirstScenePicture) {
+  options_.gameDir = (kFixtures / "debug_game").string();
+  ASSERT_EQ(Run(), 0) << err_.str();
+  const Json dump = Dump();
+  EXPECT_FLOAT_EQ(dump["assetScale"].get<float>(), 2.0f) << "1280 / a 640-pixel background";
+  EXPECT_EQ(dump["debugText"], "[2] lflg[1] = 1\n[1] scene room\n");
+}
+
+}  // namespace

@@ -74,6 +74,7 @@ Json HeadlessGame::DumpState() const {
       {"skipEnd", m.SkipEnd},
       {"loadEnd", m.LoadEnd},
       {"inputEnabled", clicks_.Enabled()},
+      {"assetScale", m.AssetScale},
   };
   if (m.DebugMode) dump["debugText"] = m.DebugText();
   return dump;
