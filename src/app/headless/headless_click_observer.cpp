@@ -12,13 +12,22 @@ Engine::Rx::Observable<Engine::Rx::Unit> HeadlessClickObserver::Observe(int coun
   return count < 0 ? taps : taps.Take(count);
 }
 
-void HeadlessClickObserver::OnClick(bool cancelSkip) {
-  if (cancelSkip && skip_ && *skip_ > 0) *skip_ = -1;
+void HeadlessClickObserver::Emit() {
   if (!window_->IsTextComplete()) {
     window_->FinishText();
     return;
   }
   if (taps_) taps_->OnNext(Engine::Rx::Unit{});
+}
+
+void HeadlessClickObserver::OnClick(bool cancelSkip) {
+  if (!enabled_) return;
+  if (cancelSkip) {
+    if (skip_ && *skip_ > 0) *skip_ = -1;
+  } else {
+    window_->FinishText();
+  }
+  Emit();
 }
 
 void HeadlessClickObserver::Clear() {
@@ -27,12 +36,9 @@ void HeadlessClickObserver::Clear() {
 }
 
 void HeadlessClickObserver::Tap() {
-  if (!enabled_) return;
-  if (skip_ && *skip_ > 0) {
-    *skip_ = -1;
-    return;
-  }
-  OnClick(true);
+  if (!enabled_ || (accepts_ && !accepts_())) return;
+  if (skip_ && *skip_ > 0) *skip_ = -1;
+  Emit();
 }
 
 }  // namespace App

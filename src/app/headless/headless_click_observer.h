@@ -1,8 +1,9 @@
-// Taps in a headless run: they come from the input file or from the auto player. A tap
-// first ends the player's skip mode, then completes a text still being revealed, and only
-// then counts as an accepted tap, the way a player's taps work on the game screen.
+// Taps in a headless run: they come from the input file or from the auto player. A tap ends
+// the player's skip mode and is emitted; an emitted tap that finds the text still being
+// revealed only completes it, so the next one is the tap a waiting command takes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/rx/rx.h"
@@ -14,7 +15,12 @@ class HeadlessClickObserver : public ADV::Manager::IClickObserver {
  public:
   // `skip` is the interpreter's skip state; `window` tells whether the text is complete.
   explicit HeadlessClickObserver(ADV::Manager::IWindowManager* window) : window_(window) {}
-  void SkipState(int* skip) { skip_ = skip; }
+  // `accepts` says whether the game screen takes a player's tap now (it is active and not
+  // rebuilding towards a load point).
+  void Attach(int* skip, std::function<bool()> accepts) {
+    skip_ = skip;
+    accepts_ = std::move(accepts);
+  }
 
   Engine::Rx::Observable<Engine::Rx::Unit> Observe(int count = -1) override;
   void OnClick(bool cancelSkip) override;
@@ -29,8 +35,10 @@ class HeadlessClickObserver : public ADV::Manager::IClickObserver {
 
  private:
   std::shared_ptr<Engine::Rx::Subject<Engine::Rx::Unit>> Taps();
+  void Emit();
 
   int* skip_ = nullptr;
+  std::function<bool()> accepts_;
   ADV::Manager::IWindowManager* window_;
   std::shared_ptr<Engine::Rx::Subject<Engine::Rx::Unit>> taps_;
   bool enabled_ = true;

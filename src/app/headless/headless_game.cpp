@@ -43,7 +43,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_ = std::make_unique<ADV::Manager::ADVManager>(
       services, options_.configuration,
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
-  clicks_.SkipState(&manager_->Skip);
+  clicks_.Attach(&manager_->Skip, [this] { return manager_->Active && manager_->IsLoadEnd(); });
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);
   };
