@@ -23,19 +23,15 @@ class Subject {
   Subject() : state_(std::make_shared<State>()) {}
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
+  // An observer may destroy the subject while it delivers; the state then lives on until the
+  // delivery is over. (Holding it in OnNext instead would cost two atomic operations a value.)
+  ~Subject() {
+    if (state_->IsDelivering()) state_->KeepAliveUntilDelivered(std::move(state_));
+  }
 
-  void OnNext(const T& value) {
-    const std::shared_ptr<State> state = state_;  // an observer may destroy the subject
-    state->Next(value);
-  }
-  void OnCompleted() {
-    const std::shared_ptr<State> state = state_;
-    state->End(std::nullopt);
-  }
-  void OnError(const Error& error) {
-    const std::shared_ptr<State> state = state_;
-    state->End(error);
-  }
+  void OnNext(const T& value) { state_->Next(value); }
+  void OnCompleted() { state_->End(std::nullopt); }
+  void OnError(const Error& error) { state_->End(error); }
   Observable<T> AsObservable() const { return Observable<T>(std::make_shared<const SubjectSource>(state_)); }
   bool HasObservers() const { return state_->liveCount > 0; }
 
@@ -67,11 +63,14 @@ class Subject {
     void Remove(std::uint64_t id);
     void Next(const T& value);
     void End(std::optional<Error> error);
+    bool IsDelivering() const { return deliveryDepth_ > 0; }
+    void KeepAliveUntilDelivered(std::shared_ptr<State> self) { keepAlive_ = std::move(self); }
 
     std::size_t liveCount = 0;
 
    private:
     void Compact();
+    void DeliveryDone();
 
     std::vector<Entry> entries_;  // ascending ids
     std::uint64_t nextId_ = 1;
@@ -79,6 +78,7 @@ class Subject {
     bool hasRemoved_ = false;
     bool ended_ = false;
     std::optional<Error> error_;
+    std::shared_ptr<State> keepAlive_;  // set when the subject was destroyed during a delivery
   };
 
   class SubjectSource final : public Source<T> {
@@ -136,7 +136,16 @@ void Subject<T>::State::Next(const T& value) {
     Observer<T>* observer = entries_[i].observer.get();
     observer->OnNext(value);
   }
-  if (--deliveryDepth_ == 0 && hasRemoved_) Compact();
+  DeliveryDone();
+}
+
+template <class T>
+void Subject<T>::State::DeliveryDone() {
+  if (--deliveryDepth_ > 0) return;
+  if (hasRemoved_) Compact();
+  if (!keepAlive_) return;
+  // The last owner goes with `self`, at the end of this call; nothing touches this object after.
+  const std::shared_ptr<State> self = std::move(keepAlive_);
 }
 
 template <class T>
@@ -147,6 +156,7 @@ void Subject<T>::State::End(std::optional<Error> error) {
   std::vector<Entry> entries = std::move(entries_);
   entries_.clear();
   liveCount = 0;
+  ++deliveryDepth_;
   for (Entry& entry : entries) {
     if (entry.removed) continue;
     if (error_) {
@@ -155,6 +165,8 @@ void Subject<T>::State::End(std::optional<Error> error) {
       entry.observer->OnCompleted();
     }
   }
+  entries.clear();  // before this object may go
+  DeliveryDone();
 }
 
 template <class T>
