@@ -94,13 +94,31 @@ TEST_F(TweenTest, DestroyedHostEndsItsTweens) {
   auto host = std::make_unique<TweenHost>(loop_);
   const Transition::Progress progress = Transition::Tween(*host, 1.0f, EaseType::LINEAR);
   Listen(progress);
+  int destroyNotices = 0;
+  host->OnDestroyAsObservable().Subscribe([&](Engine::Rx::Unit) { ++destroyNotices; });
   Frames(3);
   host.reset();
   EXPECT_EQ(completedInFrame_, 3);
+  EXPECT_EQ(destroyNotices, 1);
   completedInFrame_ = -1;
   Listen(progress);  // a tween on a host that has gone ends at once
   EXPECT_EQ(completedInFrame_, 3);
   EXPECT_EQ(loop_.UpdateCount(), 1u);  // only the fixture's host remains
+}
+
+TEST_F(TweenTest, CompletionMayDestroyTheHostThatDrivesIt) {
+  // A sprite removed when its fade-out ends: the host goes inside its own update.
+  auto host = std::make_unique<TweenHost>(loop_);
+  int otherValues = 0;
+  bool otherCompleted = false;
+  Transition::Tween(*host, 0.05f, EaseType::LINEAR).Subscribe({}, [&host] { host.reset(); });
+  Transition::Tween(*host, 1.0f, EaseType::LINEAR)
+      .Subscribe([&](float) { ++otherValues; }, [&] { otherCompleted = true; });
+  Frames(10);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_TRUE(otherCompleted);
+  EXPECT_EQ(otherValues, 4);  // the frame that ended the first yields nothing to the second
+  EXPECT_EQ(loop_.UpdateCount(), 1u);
 }
 
 TEST_F(TweenTest, EachSubscriptionHasItsOwnStart) {

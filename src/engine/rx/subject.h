@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,6 +79,7 @@ class Subject {
     bool hasRemoved_ = false;
     bool ended_ = false;
     std::optional<Error> error_;
+    std::vector<Entry> retired_;        // ended, to be destroyed once no delivery runs
     std::shared_ptr<State> keepAlive_;  // set when the subject was destroyed during a delivery
   };
 
@@ -143,9 +145,10 @@ template <class T>
 void Subject<T>::State::DeliveryDone() {
   if (--deliveryDepth_ > 0) return;
   if (hasRemoved_) Compact();
-  if (!keepAlive_) return;
-  // The last owner goes with `self`, at the end of this call; nothing touches this object after.
+  // `self` is destroyed last: the retired observers may still reach this state as they go.
+  // When it was the last owner, nothing touches this object after this call.
   const std::shared_ptr<State> self = std::move(keepAlive_);
+  const std::vector<Entry> retired = std::exchange(retired_, {});
 }
 
 template <class T>
@@ -153,11 +156,10 @@ void Subject<T>::State::End(std::optional<Error> error) {
   if (ended_) return;
   ended_ = true;
   error_ = std::move(error);
-  std::vector<Entry> entries = std::move(entries_);
-  entries_.clear();
+  std::vector<Entry> ending = std::exchange(entries_, {});
   liveCount = 0;
   ++deliveryDepth_;
-  for (Entry& entry : entries) {
+  for (Entry& entry : ending) {
     if (entry.removed) continue;
     if (error_) {
       entry.observer->OnError(*error_);
@@ -165,7 +167,9 @@ void Subject<T>::State::End(std::optional<Error> error) {
       entry.observer->OnCompleted();
     }
   }
-  entries.clear();  // before this object may go
+  // The end may have come from inside a delivery to one of these observers, which is still
+  // running: they go only once no delivery is in progress.
+  std::move(ending.begin(), ending.end(), std::back_inserter(retired_));
   DeliveryDone();
 }
 
