@@ -37,6 +37,8 @@ class Observable {
   Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {},
                          std::function<void(const Error&)> onError = {}) const;
   Subscription Subscribe(const ObserverPtr<T>& observer) const;
+  // Runs the stream for its side effects (a tween's writes), ignoring what it delivers.
+  Subscription Subscribe() const { return Subscribe(std::function<void(const T&)>()); }
 
   template <class F>
   auto Select(F selector) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,19 +24,15 @@ class Subject {
   Subject() : state_(std::make_shared<State>()) {}
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
+  // An observer may destroy the subject while it delivers; the state then lives on until the
+  // delivery is over. (Holding it in OnNext instead would cost two atomic operations a value.)
+  ~Subject() {
+    if (state_->IsDelivering()) state_->KeepAliveUntilDelivered(std::move(state_));
+  }
 
-  void OnNext(const T& value) {
-    const std::shared_ptr<State> state = state_;  // an observer may destroy the subject
-    state->Next(value);
-  }
-  void OnCompleted() {
-    const std::shared_ptr<State> state = state_;
-    state->End(std::nullopt);
-  }
-  void OnError(const Error& error) {
-    const std::shared_ptr<State> state = state_;
-    state->End(error);
-  }
+  void OnNext(const T& value) { state_->Next(value); }
+  void OnCompleted() { state_->End(std::nullopt); }
+  void OnError(const Error& error) { state_->End(error); }
   Observable<T> AsObservable() const { return Observable<T>(std::make_shared<const SubjectSource>(state_)); }
   bool HasObservers() const { return state_->liveCount > 0; }
 
@@ -67,11 +64,14 @@ class Subject {
     void Remove(std::uint64_t id);
     void Next(const T& value);
     void End(std::optional<Error> error);
+    bool IsDelivering() const { return deliveryDepth_ > 0; }
+    void KeepAliveUntilDelivered(std::shared_ptr<State> self) { keepAlive_ = std::move(self); }
 
     std::size_t liveCount = 0;
 
    private:
     void Compact();
+    void DeliveryDone();
 
     std::vector<Entry> entries_;  // ascending ids
     std::uint64_t nextId_ = 1;
@@ -79,6 +79,8 @@ class Subject {
     bool hasRemoved_ = false;
     bool ended_ = false;
     std::optional<Error> error_;
+    std::vector<Entry> retired_;        // ended, to be destroyed once no delivery runs
+    std::shared_ptr<State> keepAlive_;  // set when the subject was destroyed during a delivery
   };
 
   class SubjectSource final : public Source<T> {
@@ -136,7 +138,17 @@ void Subject<T>::State::Next(const T& value) {
     Observer<T>* observer = entries_[i].observer.get();
     observer->OnNext(value);
   }
-  if (--deliveryDepth_ == 0 && hasRemoved_) Compact();
+  DeliveryDone();
+}
+
+template <class T>
+void Subject<T>::State::DeliveryDone() {
+  if (--deliveryDepth_ > 0) return;
+  if (hasRemoved_) Compact();
+  // `self` is destroyed last: the retired observers may still reach this state as they go.
+  // When it was the last owner, nothing touches this object after this call.
+  const std::shared_ptr<State> self = std::move(keepAlive_);
+  const std::vector<Entry> retired = std::exchange(retired_, {});
 }
 
 template <class T>
@@ -144,10 +156,10 @@ void Subject<T>::State::End(std::optional<Error> error) {
   if (ended_) return;
   ended_ = true;
   error_ = std::move(error);
-  std::vector<Entry> entries = std::move(entries_);
-  entries_.clear();
+  std::vector<Entry> ending = std::exchange(entries_, {});
   liveCount = 0;
-  for (Entry& entry : entries) {
+  ++deliveryDepth_;
+  for (Entry& entry : ending) {
     if (entry.removed) continue;
     if (error_) {
       entry.observer->OnError(*error_);
@@ -155,6 +167,10 @@ void Subject<T>::State::End(std::optional<Error> error) {
       entry.observer->OnCompleted();
     }
   }
+  // The end may have come from inside a delivery to one of these observers, which is still
+  // running: they go only once no delivery is in progress.
+  std::move(ending.begin(), ending.end(), std::back_inserter(retired_));
+  DeliveryDone();
 }
 
 template <class T>

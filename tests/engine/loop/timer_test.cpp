@@ -21,7 +21,9 @@ TEST(FrameLoopTimer, FiresAtTheFirstFrameAtLeastTheDelayLater) {
       {"negative: next frame", 3, -5.0, 4},
       {"one frame", 3, 1.0 / 60.0, 4},
       {"one second from the start", 0, 1.0, 60},
-      {"one second from frame 7 lands exactly on frame 67", 7, 1.0, 67},
+      // From these frames the due time, a sum of doubles, comes out a hair after the frame time.
+      {"one second from frame 13 lands exactly on frame 73", 13, 1.0, 73},
+      {"a tenth from frame 3 lands exactly on frame 9", 3, 0.1, 9},
       {"half a second", 0, 0.5, 30},
       {"just over half a second", 0, 0.51, 31},
       {"between frames rounds up", 10, 0.09, 16},

@@ -58,6 +58,27 @@ TEST_F(SubjectTest, CancellingDuringDelivery) {
   EXPECT_EQ(recorder_.Take(), (Events{"first 1", "self 1", "first 2"}));
 }
 
+// An observer of its own, without a cancelled state: the subject alone must hold it back.
+class PlainObserver final : public Observer<int> {
+ public:
+  explicit PlainObserver(Recorder& recorder) : recorder_(recorder) {}
+  void OnNext(const int& value) override { recorder_.Note("plain " + std::to_string(value)); }
+  void OnCompleted() override { recorder_.Note("plain done"); }
+  void OnError(const Error&) override {}
+
+ private:
+  Recorder& recorder_;
+};
+
+TEST_F(SubjectTest, CancelledPlainObserverHearsNothingMore) {
+  Subscription plain;
+  Subscription first = subject_.AsObservable().Subscribe([&](int) { plain.Dispose(); });
+  plain = subject_.AsObservable().Subscribe(std::make_shared<PlainObserver>(recorder_));
+  subject_.OnNext(1);
+  subject_.OnCompleted();
+  EXPECT_TRUE(recorder_.events.empty());
+}
+
 TEST_F(SubjectTest, SubscribingDuringDeliveryHearsFromTheNextValue) {
   std::vector<Subscription> added;
   Subscription adder = subject_.AsObservable().Subscribe([&](int v) {
