@@ -9,6 +9,11 @@
 
 #include "app/headless/headless_game.h"
 #include "app/headless/memory_script_resources.h"
+#include "engine/core/graphic.h"
+#include "engine/core/stage_transform.h"
+#include "stage/transition.h"
+#include "stage/transition_controller.h"
+#include "stage/tween_host.h"
 
 namespace {
 
@@ -113,6 +118,35 @@ void BM_SkipReadMessages(benchmark::State& state) {
   state.counters["messages"] = 20000;
 }
 BENCHMARK(BM_SkipReadMessages)->Unit(benchmark::kMillisecond);
+
+// One frame of a game waiting at a message (the interpreter, its wait, the auto-mode check)
+// while 1,000 stage objects are moved by running tweens on the same loop.
+void BM_FrameWithThousandTweens(benchmark::State& state) {
+  struct StageObject {
+    explicit StageObject(Engine::FrameLoop& loop) : host(loop) {}
+    ADV::Stage::TweenHost host;
+    Engine::StageTransform rect;
+    Engine::Graphic image;
+    TransitionController controller{rect, image};
+  };
+  Rebuild run("待っている台詞。\n", 0);
+  run.RunToTheMessage();
+  std::vector<std::unique_ptr<StageObject>> objects;
+  std::vector<Engine::Rx::Subscription> tweens;
+  for (int i = 0; i < 1000; ++i) {
+    objects.push_back(std::make_unique<StageObject>(run.game->Loop()));
+    Transition::Control to;
+    to.position = {200.0f, -100.0f, 0.0f};
+    to.z = 300;
+    to.alpha = 0.5f;
+    tweens.push_back(Transition::To(Transition::Tween(objects.back()->host, 1e7f, Transition::EaseType::SIGMOID),
+                                    objects.back()->controller, to, {0.5f, 0.5f}, false, false)
+                         .Subscribe());
+  }
+  for (auto _ : state) run.game->RunFrame();
+  state.counters["tweens"] = 1000;
+}
+BENCHMARK(BM_FrameWithThousandTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
