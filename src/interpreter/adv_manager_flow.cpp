@@ -114,15 +114,9 @@ void ADVManager::SceneReplay() {
   services_.soundManager->StopAll();
   Load(SceneReplayScriptFileName, "");
   scriptParser.JumpToSceneReplay(SceneReplayLabelName);
-  const int marker = scriptParser.ProgramCounter();
-  scriptParser.BackToScript("scene", marker);
-  const int previousMessage = scriptParser.GetPreviousMessageAfterward(marker);
-  if (scriptParser.ProgramCounter() < previousMessage) {
-    Skip = 0;
-    SkipEnd = previousMessage;
-  }
-  LoadEnd = marker;
-  afterSkipAction = [this] { services_.systemOverlayController->FadeIn(nullptr); };
+  // The scene is rebuilt silently up to its marker, as a save is, and plays from there.
+  ResumeAt(scriptParser.ProgramCounter(), 0,
+           [this] { services_.systemOverlayController->FadeIn(nullptr); });
   CallNextTrigger = true;
 }
 
