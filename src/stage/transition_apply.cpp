@@ -21,7 +21,8 @@ PreparedStart::PreparedStart(const Transition::Control& original, Engine::Vector
     : original_(original), anchorOffset_(StageCoordinates::AnchorOffset(anchor)) {
   // Depth-neutral and centre-relative. (No integer depth gives a scale of exactly zero.)
   const float startScale = Common::ScriptParser::ConvertZtoScale(original.z);
-  centred_ = {(original.position.x - anchorOffset_.x) / startScale, (original.position.y - anchorOffset_.y) / startScale};
+  centred_ = {(original.position.x - anchorOffset_.x) / startScale,
+              (original.position.y - anchorOffset_.y) / startScale};
 }
 
 Engine::Vector3 PreparedStart::Scale(const Transition::Control& to, float ease) const {

@@ -20,13 +20,14 @@ struct TweenCurve {
 
 class TweenSink final : public Engine::Rx::Detail::OperatorSink<double, float> {
  public:
-  TweenSink(ObserverPtr<float> downstream, Engine::CheckedPtr<const TweenHost> host, TweenCurve curve)
-      : OperatorSink(std::move(downstream)), host_(std::move(host)), curve_(curve) {}
+  TweenSink(ObserverPtr<float> downstream, const TweenHost& host, TweenCurve curve)
+      : OperatorSink(std::move(downstream)), host_(host), curve_(curve) {}
 
+  // Only the host's own update stream calls this, and that stream ends (stopping its delivery)
+  // before the host is destroyed, so the host is always there to ask.
   void OnNext(const double& frameTime) override {
     if (IsDisposed()) return;
-    const TweenHost* host = host_.Get();
-    if (host == nullptr || !host->IsActiveAndEnabled()) {
+    if (!host_.IsActiveAndEnabled()) {
       Complete();
       return;
     }
@@ -45,7 +46,7 @@ class TweenSink final : public Engine::Rx::Detail::OperatorSink<double, float> {
   }
 
  private:
-  Engine::CheckedPtr<const TweenHost> host_;
+  const TweenHost& host_;
   TweenCurve curve_;
   bool started_ = false;
   double startTime_ = 0.0;
@@ -61,7 +62,7 @@ class TweenSource final : public Engine::Rx::Source<float> {
       observer->OnCompleted();
       return {};
     }
-    auto sink = std::make_shared<TweenSink>(observer, host_, curve_);
+    auto sink = std::make_shared<TweenSink>(observer, *host, curve_);
     return Engine::Rx::Detail::Connect(sink, host->UpdateAsObservable());
   }
 

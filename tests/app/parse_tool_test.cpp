@@ -1,6 +1,7 @@
 #include "app/parse_tool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,8 @@ namespace App {
 namespace {
 
 std::string RunOn(const std::string& script, int* status = nullptr) {
-  const auto path = std::filesystem::temp_directory_path() / "advplay_parse_tool_test.txt";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("advplay_parse_tool_test_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path, std::ios::binary) << script;
   std::ostringstream out;
   std::ostringstream err;

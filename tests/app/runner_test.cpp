@@ -3,6 +3,7 @@
 #include "app/headless_runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

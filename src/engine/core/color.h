@@ -1,4 +1,5 @@
 // An RGBA colour with float channels in 0..1, as the UI canvas tints its images and texts.
+// Fades change only the alpha, so WithAlpha keeps the other channels as they are.
 #pragma once
 
 namespace Engine {

@@ -1,4 +1,5 @@
 // A drawn element that is only data, for tests and the headless runner: enabled, white, opaque.
+// It keeps what fades write so that tests can read it back; nothing is drawn.
 #pragma once
 
 #include "engine/core/i_graphic.h"

@@ -40,12 +40,12 @@ class FrameLoop {
 
   // Called once per logical frame, in registration order. A callback added during a frame first
   // runs in the next one.
-  UpdateHandle AddUpdate(std::function<void()> update);
+  [[nodiscard]] UpdateHandle AddUpdate(std::function<void()> update);
   // Called once per drawn frame, after drawing, in registration order.
-  UpdateHandle AddEndOfFrameUpdate(std::function<void()> update);
+  [[nodiscard]] UpdateHandle AddEndOfFrameUpdate(std::function<void()> update);
   // Called once, in the first frame whose time is at least Time() + seconds and which starts
   // after this call: 0 or less means the next frame. Timers fire after the frame's updates.
-  UpdateHandle AddTimer(double seconds, std::function<void()> action);
+  [[nodiscard]] UpdateHandle AddTimer(double seconds, std::function<void()> action);
   // Called once, after the current frame has been drawn (by EndFrame).
   void AfterFrame(std::function<void()> action);
 

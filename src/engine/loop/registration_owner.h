@@ -1,4 +1,5 @@
-// What an UpdateHandle talks to: the list or queue that holds its callback.
+// What an UpdateHandle talks to: the list or queue that holds its callback. The handle knows
+// only this, so one handle type serves per-frame updates, end-of-frame updates and timers.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The platform's monotonic clock, for frame budgets.
+// The platform's monotonic clock, for frame budgets. It is the one place that reads the wall
+// clock; game time comes from the frame count.
 #pragma once
 
 #include "engine/loop/time_source.h"

@@ -1,4 +1,5 @@
-// The links behind Finally and DoOnCompleted (included by observable.h).
+// The links behind Finally and DoOnCompleted (included by observable.h): actions tied to the end
+// of a subscription rather than to its values.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
-// The links behind Select, Where, TakeWhile and Take (included by observable.h).
+// The links behind Select, Where, TakeWhile and Take (included by observable.h). Each keeps its
+// function by value, so a value passes through without any call through std::function.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The link behind Repeat (included by observable.h). One link observes every pass in turn.
+// The link behind Repeat (included by observable.h). One link observes every pass in turn and
+// subscribes the next pass when one completes.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
-// The whole event-stream library in one include.
+// The whole event-stream library in one include: streams and their operators, subjects, the
+// clock-free sources, the frame-driven sources and the combining operators.
 #pragma once
 
 #include "engine/rx/combine_operators.h"

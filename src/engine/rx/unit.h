@@ -1,4 +1,5 @@
-// The value of a stream that only says "now": a timer's tick, the end of a fade.
+// The value of a stream that only says "now": a timer's tick, the end of a fade. All Units are
+// equal, so a stream of them carries nothing but its timing.
 #pragma once
 
 namespace Engine::Rx {

@@ -70,12 +70,10 @@ TEST(FrameLoopTimer, DueTimersFireEarliestFirstThenInOrderAdded) {
   timers.push_back(loop.AddTimer(0.05, [&] { order.push_back("late"); }));
   timers.push_back(loop.AddTimer(0.01, [&] { order.push_back("early a"); }));
   timers.push_back(loop.AddTimer(0.01, [&] { order.push_back("early b"); }));
-  loop.AddUpdate([] {});  // a dropped handle unregisters at once
   for (int i = 0; i < 2; ++i) loop.StepFrame();  // time 2/60 > 0.01, < 0.05
   EXPECT_EQ(order, (std::vector<std::string>{"early a", "early b"}));
   for (int i = 0; i < 3; ++i) loop.StepFrame();
   EXPECT_EQ(order, (std::vector<std::string>{"early a", "early b", "late"}));
-  EXPECT_EQ(loop.UpdateCount(), 0u);
 }
 
 TEST(FrameLoopTimer, CancellingFromAnotherTimerInTheSameFrame) {

@@ -31,7 +31,8 @@ TEST(RxAllocation, SubjectDeliveryAndEndOfFrameDeliveryAllocateNothingPerValue) 
   FrameLoop loop;
   Subject<float> subject;
   int heard = 0;
-  Subscription direct = subject.AsObservable().Select([](float v) { return v + 1.0f; }).Subscribe([&](float) { ++heard; });
+  Subscription direct =
+      subject.AsObservable().Select([](float v) { return v + 1.0f; }).Subscribe([&](float) { ++heard; });
   Subscription late = subject.AsObservable().ObserveOnAfterFrame(loop).Subscribe([&](float) { ++heard; });
   for (int warmUp = 0; warmUp < 2; ++warmUp) {
     subject.OnNext(0.0f);

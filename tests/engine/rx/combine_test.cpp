@@ -98,7 +98,8 @@ TEST_F(CombineTest, AnErrorEndsTheMergeAndCancelsTheRest) {
 
 TEST_F(CombineTest, WhenAllFiresOnceAllHaveCompleted) {
   Recorder all;
-  all.Listen(WhenAll({After(0.1, 1), After(0.02, 2)}).Select([this](Unit) { return static_cast<int>(loop_.FrameCount()); }));
+  const auto frameNow = [this](Unit) { return static_cast<int>(loop_.FrameCount()); };
+  all.Listen(WhenAll({After(0.1, 1), After(0.02, 2)}).Select(frameNow));
   Frames(5);
   EXPECT_TRUE(all.events.empty());
   Frames(1);

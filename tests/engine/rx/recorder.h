@@ -20,7 +20,7 @@ class Recorder {
   Subscription Listen(const Observable<T>& stream, const std::string& prefix = "") {
     return stream.Subscribe([this, prefix](const T& value) { events.push_back(prefix + Text(value)); },
                             [this, prefix] { events.push_back(prefix + "done"); },
-                            [this, prefix](const Error& error) { events.push_back(prefix + "error " + error.message); });
+                            [this, prefix](const Error& e) { events.push_back(prefix + "error " + e.message); });
   }
   void Note(std::string text) { events.push_back(std::move(text)); }
   std::vector<std::string> Take() { return std::exchange(events, {}); }
