@@ -199,6 +199,20 @@ TEST(Scenario, DebugTextKeepsTheNewestCommandsUnderItsCap) {
 
 namespace {
 
+// Auto mode: switching it on advances the waiting message; later messages wait the basic
+// time plus a time per character (0.5 s + 4 x 0.07 s for "あいう。": 47 frames).
+TEST(Scenario, AutoModeWaitsByTheLengthOfTheMessage) {
+  auto run = Start("auto_mode", {}, "40 menu Auto\n");
+  run->game->RunFrames(200);
+  const std::int64_t first = run->FrameOf("一つ目");
+  const std::int64_t second = run->FrameOf("あいう");
+  const std::int64_t third = run->FrameOf("三つ目");
+  EXPECT_LE(second - 40, 2) << "switching auto mode on taps (first at " << first << ")";
+  EXPECT_GE(third - second, 46);
+  EXPECT_LE(third - second, 49);
+  EXPECT_TRUE(run->Dump()["auto"]);
+}
+
 TEST(Scenario, TapsCountOnlyWhileInputIsEnabled) {
   auto run = Start("input_switch", {}, "40 tap 640 360\n100 tap 640 360\n");
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
