@@ -35,7 +35,9 @@ ADVManager::ADVManager(const GameScreenServices& services, Configuration configu
   scriptParser.SetVariables(this);
   scriptParser.SetLoadEndSource([this] { return LoadEnd; });
   if (loadPlugins) loadPlugins(*this);
-  frameUpdate_ = services_.loop->AddUpdate([this] {
+  // Late in the frame: a wait that a timer or a per-frame check ended in this frame goes on
+  // in this frame, so skip mode passes one message per frame.
+  frameUpdate_ = services_.loop->AddLateUpdate([this] {
     if (!CallNextTrigger) return;
     CallNextTrigger = false;
     NextImpl();

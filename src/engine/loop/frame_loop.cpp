@@ -14,6 +14,7 @@ FrameLoop::FrameLoop() : FrameLoop(SteadyTimeSource::Instance()) {}
 FrameLoop::FrameLoop(const ITimeSource& wallClock)
     : wallClock_(wallClock),
       updates_(std::make_shared<UpdateList>()),
+      lateUpdates_(std::make_shared<UpdateList>()),
       endOfFrameUpdates_(std::make_shared<UpdateList>()),
       timers_(std::make_shared<TimerQueue>()) {}
 
@@ -26,6 +27,10 @@ double FrameLoop::DeltaTime() const { return frameCount_ == 0 ? 0.0 : kFrameSeco
 
 UpdateHandle FrameLoop::AddUpdate(std::function<void()> update) {
   return UpdateHandle(updates_, updates_->Add(std::move(update)));
+}
+
+UpdateHandle FrameLoop::AddLateUpdate(std::function<void()> update) {
+  return UpdateHandle(lateUpdates_, lateUpdates_->Add(std::move(update)));
 }
 
 UpdateHandle FrameLoop::AddEndOfFrameUpdate(std::function<void()> update) {
@@ -47,6 +52,7 @@ void FrameLoop::RunLogicalFrame() {
   ++frameCount_;
   updates_->RunAll();
   timers_->RunDue(Time() + kTimeTolerance, frameCount_);
+  lateUpdates_->RunAll();
   inLogicalFrame_ = false;
 }
 

@@ -41,6 +41,10 @@ class FrameLoop {
   // Called once per logical frame, in registration order. A callback added during a frame first
   // runs in the next one.
   [[nodiscard]] UpdateHandle AddUpdate(std::function<void()> update);
+  // Called once per logical frame after its updates and timers, in registration order: what
+  // acts on what the frame's updates decided (the interpreter going on from a finished wait
+  // within the same frame).
+  [[nodiscard]] UpdateHandle AddLateUpdate(std::function<void()> update);
   // Called once per drawn frame, after drawing, in registration order.
   [[nodiscard]] UpdateHandle AddEndOfFrameUpdate(std::function<void()> update);
   // Called once, in the first frame whose time is at least Time() + seconds and which starts
@@ -68,6 +72,7 @@ class FrameLoop {
  private:
   const ITimeSource& wallClock_;
   std::shared_ptr<UpdateList> updates_;
+  std::shared_ptr<UpdateList> lateUpdates_;
   std::shared_ptr<UpdateList> endOfFrameUpdates_;
   std::shared_ptr<TimerQueue> timers_;
   std::vector<std::function<void()>> afterFrame_;

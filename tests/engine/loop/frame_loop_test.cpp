@@ -56,6 +56,16 @@ TEST_F(FrameLoopTest, UpdatesRunInRegistrationOrder) {
   EXPECT_EQ(loop_.UpdateCount(), 2u);
 }
 
+// Late updates see what the frame's updates and timers did, in the same frame, whatever the
+// order in which they were registered.
+TEST_F(FrameLoopTest, LateUpdatesRunAfterUpdatesAndTimers) {
+  UpdateHandle late = loop_.AddLateUpdate([&] { calls_.push_back("late"); });
+  UpdateHandle timer = loop_.AddTimer(0, [&] { calls_.push_back("timer"); });
+  UpdateHandle update = Record("update");
+  loop_.RunLogicalFrame();
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"update", "timer", "late"}));
+}
+
 TEST_F(FrameLoopTest, RegisteringDuringAFrameRunsFromTheNextFrame) {
   std::vector<UpdateHandle> added;
   UpdateHandle adder = loop_.AddUpdate([&] {
