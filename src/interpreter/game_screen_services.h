@@ -55,6 +55,7 @@ class IWindowManager {
   virtual ~IWindowManager() = default;
   virtual void Show() = 0;
   virtual void Hide(float seconds, Action next) = 0;
+  virtual bool IsShowing() const = 0;
   virtual void SetMessage(const std::string& name, const std::string& text, bool isRead,
                           bool isContinue, bool isClickWait) = 0;
   virtual std::string ShownName() const = 0;
@@ -81,6 +82,9 @@ class IStage {
   // Starts the prepared sprite changes together; `next` runs when all have finished.
   virtual void ExecuteBustshots(Action next) = 0;
   virtual bool IsMovingByEvent() const = 0;
+  // A sprite still moving by the last movement command; a tap finishes that movement.
+  virtual bool MovingByLastEvent() const = 0;
+  virtual void LastEventSkip() = 0;
   virtual void HideChoices() = 0;
 };
 

@@ -98,7 +98,8 @@ TEST(Scenario, WaitsAndPauseInNormalPlay) {
 }
 
 TEST(Scenario, ResumeWithoutSceneLineRebuildsFromTheFirstLine) {
-  auto run = Start("resume", [](auto& options) { options.configuration.InitialScriptLine = 10; });
+  auto run = Start("resume", [](auto& options) { options.configuration.InitialScriptLine = 10; },
+                   "60 tap 1 1\n");
   run->game->RunFrames(400);
   const std::int64_t rebuild = run->FrameOf("lflg[1]");
   ASSERT_GE(rebuild, 0);
@@ -107,7 +108,7 @@ TEST(Scenario, ResumeWithoutSceneLineRebuildsFromTheFirstLine) {
   EXPECT_EQ(run->FrameOf("wait TIME:5000"), rebuild);
   EXPECT_EQ(run->FrameOf("pause"), rebuild);
   EXPECT_EQ(run->FrameOf("lflg[2]"), rebuild);
-  // After that message the last stretch plays normally.
+  // After that message the last stretch plays normally, and taps do not cut it short.
   EXPECT_GE(run->FrameOf("lflg[3]") - rebuild, 120);
   const auto messages = run->Events("msg");
   ASSERT_EQ(messages.size(), 1u);
@@ -211,6 +212,37 @@ TEST(Scenario, AutoModeWaitsByTheLengthOfTheMessage) {
   EXPECT_GE(third - second, 46);
   EXPECT_LE(third - second, 49);
   EXPECT_TRUE(run->Dump()["auto"]);
+}
+
+// What a tap does besides advancing: it first shows a window the player hid, it ends skip
+// mode and advances at once, and the release of a hard press that ran the shortcut is no tap.
+TEST(Scenario, TapsShowAHiddenWindowFirst) {
+  auto run = Start("clicks", {}, "40 menu Hide\n45 tap 1 1\n50 tap 1 1\n");
+  run->game->RunFrames(60);
+  EXPECT_EQ(run->Dump()["message"]["text"], "二つ目。") << "the tap at 45 only showed the window";
+  EXPECT_GE(run->FrameOf("二つ目"), 50);
+}
+
+TEST(Scenario, TapInSkipModeEndsIt) {
+  auto run = Start("clicks", [](auto& options) { options.settings.skipType = 0; },
+                   "40 menu Skip\n41 tap 1 1\n");
+  run->game->RunFrames(100);
+  EXPECT_EQ(run->Dump()["skip"], -1);
+  EXPECT_EQ(run->Dump()["message"]["text"], "三つ目。");
+  // The message skip mode was showing goes on after its skip frames; the next one waits.
+  EXPECT_LE(run->FrameOf("三つ目"), 46);
+}
+
+TEST(Scenario, HardPressRunsTheShortcutAndItsReleaseIsNoTap) {
+  int shortcuts = 0;
+  ADV::Manager::ADVManager::ForceTouchAction = [&shortcuts] { ++shortcuts; };
+  auto run = Start("clicks", {}, "40 press 640 360 0.3\n42 release 640 360\n"
+                                 "50 press 640 360 0.8\n60 release 640 360\n");
+  run->game->RunFrames(80);
+  ADV::Manager::ADVManager::ForceTouchAction = nullptr;
+  EXPECT_EQ(shortcuts, 1) << "only the hard press";
+  EXPECT_EQ(run->Events("haptic").size(), 1u);
+  EXPECT_EQ(run->Dump()["message"]["text"], "二つ目。") << "the light press advanced, the hard one did not";
 }
 
 TEST(Scenario, TapsCountOnlyWhileInputIsEnabled) {

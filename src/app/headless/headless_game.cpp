@@ -1,5 +1,7 @@
 #include "app/headless/headless_game.h"
 
+#include <cmath>
+
 #include "commands/plugins.h"
 #include "engine/core/log.h"
 
@@ -13,7 +15,16 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       window_([this](const std::string& name, const std::string& text) {
         trace_.Write("msg", Json{{"name", name}, {"text", text}});
       }),
-      clicks_(&window_),
+      clicks_(ADV::Manager::ClickObserverHooks{
+          .isBacklogOpen = {},
+          .isDialogOpen = {},
+          .voiceCut = {},
+          .stopVoices = {},
+          // Scripted presses report a pressure; a constant 1 is what pressure-less devices send.
+          .canUseForceTouch = [this] { return pointerHeld_ && pressure_ > 0 && std::abs(pressure_ - 1) >= 0.1f; },
+          .primaryPointerHeld = [this] { return pointerHeld_; },
+          .pressureFraction = [this] { return pressure_; },
+          .heavyImpact = [this] { trace_.Write("haptic", Json{{"impact", "heavy"}}); }}),
       overlay_(loop_),
       sound_([this](const std::string& what, const std::string& channel, const std::string& file) {
         trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
@@ -43,7 +54,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_ = std::make_unique<ADV::Manager::ADVManager>(
       services, options_.configuration,
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
-  clicks_.Attach(&manager_->Skip, [this] { return manager_->Active && manager_->IsLoadEnd(); });
+  clicks_.Attach(*manager_);
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);
   };
@@ -73,11 +84,20 @@ void HeadlessGame::Schedule(std::vector<InputEvent> events) {
 void HeadlessGame::Apply(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   switch (event.kind) {
-    case Kind::Tap:
-    case Kind::Release: clicks_.Tap(); break;
-    case Kind::Press: break;  // the tap counts when the finger is lifted
+    case Kind::Tap: clicks_.OnPointerClick(); break;
+    case Kind::Press:
+      pointerHeld_ = true;
+      pressure_ = event.pressure;
+      clicks_.OnPointerDown();
+      break;
+    case Kind::Release:
+      pointerHeld_ = false;
+      clicks_.OnPointerClick();  // the tap counts when the finger is lifted
+      break;
     case Kind::Key:
-      if (event.name == "Enter" || event.name == "Return" || event.name == "Space") clicks_.Tap();
+      if (event.name == "Enter" || event.name == "Return" || event.name == "Space") {
+        clicks_.OnPointerClick();
+      }
       break;
     case Kind::Menu:
       if (ApplyMenu(event.name)) break;
@@ -100,6 +120,10 @@ bool HeadlessGame::ApplyMenu(const std::string& button) {
     m.SetAutoMode(!m.AutoMode);
     return true;
   }
+  if (button == "Hide") {
+    m.HideWindowByUser(nullptr);
+    return true;
+  }
   return false;
 }
 
@@ -109,7 +133,7 @@ void HeadlessGame::RunFrame() {
   while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_) {
     Apply(events_[nextEvent_++]);
   }
-  if (options_.autoPlay && clicks_.IsWaitingForTap()) clicks_.Tap();
+  if (options_.autoPlay && clicks_.IsWaitingForClick()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
   if (Ended() && !endTraced_) {
     endTraced_ = true;

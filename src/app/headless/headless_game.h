@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/headless_click_observer.h"
 #include "app/headless/headless_overlay.h"
 #include "app/headless/headless_screens.h"
 #include "app/headless/headless_sound.h"
@@ -21,6 +20,7 @@
 #include "app/headless/trace_writer.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
+#include "interpreter/click_observer.h"
 
 namespace App {
 
@@ -55,7 +55,7 @@ class HeadlessGame {
 
   ADV::Manager::ADVManager& Manager() { return *manager_; }
   Engine::FrameLoop& Loop() { return loop_; }
-  HeadlessClickObserver& Clicks() { return clicks_; }
+  ADV::Manager::ClickObserver& Clicks() { return clicks_; }
   MemorySaveStore& Saves() { return saves_; }
   TraceWriter& Trace() { return trace_; }
 
@@ -69,7 +69,9 @@ class HeadlessGame {
   Engine::FrameLoop loop_;
   TraceWriter trace_;
   HeadlessWindow window_;
-  HeadlessClickObserver clicks_;
+  ADV::Manager::ClickObserver clicks_;
+  bool pointerHeld_ = false;
+  float pressure_ = 0;  // of the held finger, as a fraction of the device's maximum
   HeadlessOverlay overlay_;
   HeadlessStage stage_;
   HeadlessSound sound_;

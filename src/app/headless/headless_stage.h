@@ -17,6 +17,8 @@ class HeadlessStage : public ADV::Manager::IStage {
     if (next) next();
   }
   bool IsMovingByEvent() const override { return false; }
+  bool MovingByLastEvent() const override { return false; }
+  void LastEventSkip() override {}
   void HideChoices() override { choicesShown_ = false; }
 
   const std::string& Background() const { return background_; }

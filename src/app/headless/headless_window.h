@@ -15,6 +15,7 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
   explicit HeadlessWindow(MessageListener onMessage) : onMessage_(std::move(onMessage)) {}
 
   void Show() override { shown_ = true; }
+  bool IsShowing() const override { return shown_; }
   void Hide(float seconds, ADV::Manager::Action next) override;
   void SetMessage(const std::string& name, const std::string& text, bool isRead,
                   bool isContinue, bool isClickWait) override;
