@@ -75,6 +75,7 @@ HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig
   c.DebugMode = config.debugMode;
   c.AssetScale = config.assetScale;
   game.characterFlagNumbers = definitions.CharacterFlagNumberList();
+  game.choiceNames = definitions.ChoiceNames();
   game.autoPlay = options.autoPlay;
   game.tracePath = options.traceFile;
   return game;

@@ -23,6 +23,7 @@
 #include "commands/message.h"
 #include "commands/pause.h"
 #include "commands/preload_bitmap.h"
+#include "commands/select.h"
 #include "commands/title.h"
 #include "commands/wait.h"
 #include "interpreter/adv_manager.h"
@@ -50,6 +51,7 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   add(std::make_unique<Message>());
   add(std::make_unique<Pause>());
   add(std::make_unique<Title>());
+  add(std::make_unique<Select>(options.choiceNames));
   add(std::make_unique<Wait>());
   add(std::make_unique<EnableInput>());
   add(std::make_unique<DisableInput>());

@@ -3,6 +3,7 @@
 // parts of the program are passed over by the interpreter until then.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace ADV::Manager {
@@ -13,6 +14,7 @@ namespace ADV::Commands {
 
 struct PluginOptions {
   const std::vector<int>* characterFlagNumbers = nullptr;
+  const std::vector<std::string>* choiceNames = nullptr;
 };
 
 void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options);

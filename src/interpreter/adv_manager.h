@@ -87,6 +87,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   void HideWindowByUser(Action next);
   void ShowWindowByUser();
 
+  // Closes the open choice and goes on after the `select` line with the answer in lwrk[0].
+  void ChoiseSelect(int chooseNum);
+
   LogItemPtr MakeCurrentLogItemAndAddLogList(const std::string& name, const std::string& message,
                                              const std::string& choiseSelect,
                                              const std::string& choiceAnswer);

@@ -48,7 +48,7 @@ void ADVManager::LoadState(const SaveData& saveData) {
   }
   Log.assign(saveData.Log.begin(), saveData.Log.end() - 1);
   LoadLogItem(position, [this] {
-    services_.stage->HideChoices();
+    services_.chooseManager->Close();
     services_.windowManager->ShowMessageTexts();
     services_.systemOverlayController->FadeIn(nullptr);
   });
@@ -59,7 +59,7 @@ void ADVManager::LoadLogItem(const LogItemPtr& logItem, Action next) {
   ChoicesCount = 0;
   Run(logItem->ScriptFileName, std::nullopt, logItem->LineNumber, logItem->StartLineNumber,
       [this, logItem, next = std::move(next)] {
-        services_.stage->HideChoices();
+        services_.chooseManager->Close();
         services_.windowManager->ShowMessageTexts();
         StackFrames = logItem->StackFrames;
         if (next) next();
@@ -101,6 +101,13 @@ LogItemPtr ADVManager::MakeCurrentLogItemAndAddLogList(const std::string& name,
   }
   PlanToPlayVoiceList.clear();
   return item;
+}
+
+void ADVManager::ChoiseSelect(int chooseNum) {
+  services_.chooseManager->Close();
+  services_.windowManager->ShowTexts();
+  globals.lwrk.Set(0, chooseNum);
+  CallNextTrigger = true;
 }
 
 std::vector<std::string> ADVManager::GetCurrentVoiceFile() {

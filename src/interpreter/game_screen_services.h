@@ -56,6 +56,12 @@ class IWindowManager {
   virtual void Show() = 0;
   virtual void Hide(float seconds, Action next) = 0;
   virtual bool IsShowing() const = 0;
+  // Fully opaque: not fading in or out.
+  virtual bool IsOpaque() const = 0;
+  // The message text and the name plate, without the window frame: a choice hides them.
+  virtual void SetTextsAlpha(float alpha) = 0;
+  virtual void HideTexts(float seconds, Action next) = 0;
+  virtual void ShowTexts() = 0;
   virtual void SetMessage(const std::string& name, const std::string& text, bool isRead,
                           bool isContinue, bool isClickWait) = 0;
   virtual std::string ShownName() const = 0;
@@ -85,7 +91,20 @@ class IStage {
   // A sprite still moving by the last movement command; a tap finishes that movement.
   virtual bool MovingByLastEvent() const = 0;
   virtual void LastEventSkip() = 0;
-  virtual void HideChoices() = 0;
+};
+
+// The answer buttons of a choice.
+class IChooseManager {
+ public:
+  virtual ~IChooseManager() = default;
+  // Shows the container with one button per label; `chosen` runs with the index of the
+  // button the player releases.
+  virtual void Open(const std::vector<std::string>& labels, std::function<void(int)> chosen) = 0;
+  // Hides the container and destroys its buttons.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // The highest answer index a choice offers.
+  virtual int MaxChooseCount() const { return 7; }
 };
 
 class ISaveStore {
@@ -151,6 +170,7 @@ struct GameScreenServices {
   IWindowManager* windowManager = nullptr;
   ISystemOverlay* systemOverlayController = nullptr;
   IStage* stage = nullptr;
+  IChooseManager* chooseManager = nullptr;
   ISaveStore* saveStore = nullptr;
   IScriptResources* resources = nullptr;
   IScreenHost* screens = nullptr;

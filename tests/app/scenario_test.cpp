@@ -245,6 +245,53 @@ TEST(Scenario, HardPressRunsTheShortcutAndItsReleaseIsNoTap) {
   EXPECT_EQ(run->Dump()["message"]["text"], "二つ目。") << "the light press advanced, the hard one did not";
 }
 
+TEST(Scenario, ChoicesSetTheAnswerAndLogTheQuestion) {
+  auto run = Start("choices", [](auto& options) { options.choiceNames = {"左", "右", "直進"}; },
+                   "40 tap 1 1\n50 choose 1\n60 tap 1 1\n70 choose 0\n");
+  run->game->RunFrames(100);
+  const auto offers = run->Events("choice");
+  ASSERT_EQ(offers.size(), 4u);
+  EXPECT_EQ(offers[0]["answers"], Json::array({"左へ", "右へ", "まっすぐ"}));
+  EXPECT_EQ(offers[2]["answers"], Json::array({"はい", "いいえ"})) << "answers stop at the first gap";
+  const Json dump = run->Dump();
+  EXPECT_EQ(dump["lflg"], (Json{{"1", 1}}));
+  EXPECT_EQ(dump["lwrk"], (Json{{"0", 0}, {"2", 10}}));
+  EXPECT_EQ(dump["choices"], Json::array({1, 0}));
+  ASSERT_EQ(dump["log"].size(), 5u);
+  EXPECT_EQ(dump["log"][1]["text"], "どっちにする？");
+  EXPECT_EQ(dump["log"][1]["choiceAnswer"], "右へ");
+  EXPECT_EQ(dump["log"][1]["choiceSelect"], "右");
+  EXPECT_EQ(dump["log"][3]["choiceAnswer"], "はい");
+  EXPECT_EQ(dump["message"]["text"], "最後の台詞。");
+}
+
+// Loading a save replays the choices since the last scene without showing them; a choice
+// between the last message before the saved line and that line is asked again.
+TEST(Scenario, ChoicesAreReplayedWhenASaveLoads) {
+  auto first = Start("choices", {}, "40 tap 1 1\n50 choose 1\n60 tap 1 1\n70 choose 0\n");
+  first->game->RunFrames(100);
+  first->game->Manager().MakeCurrentSaveData(0, nullptr, false);
+  const SaveData saved = *ADV::Manager::ADVManager::CurrentSaveData;
+  first.reset();
+
+  ScenarioTest::Run second;
+  second.resources.Add("main", ScenarioTest::ReadFile(std::filesystem::path(ADVPLAY_SOURCE_DIR) /
+                                                      "tests/scenarios/choices/main.txt"));
+  ADV::Manager::ADVManager::CurrentSaveData = saved;
+  App::HeadlessGame::Options options;
+  options.keepTraceInMemory = true;
+  options.autoPlay = true;
+  second.game = std::make_unique<App::HeadlessGame>(options, second.resources);
+  second.game->RunFrames(200);
+  ADV::Manager::ADVManager::CurrentSaveData.reset();
+  const Json dump = second.Dump();
+  EXPECT_EQ(dump["lflg"], (Json{{"1", 1}})) << "the first answer (1) was replayed";
+  const auto offers = second.Events("choice");
+  ASSERT_EQ(offers.size(), 2u) << "only the second choice is asked again";
+  EXPECT_EQ(offers[0]["answers"], Json::array({"はい", "いいえ"}));
+  EXPECT_EQ(dump["choices"], Json::array({1, 0, 0}));
+}
+
 TEST(Scenario, TapsCountOnlyWhileInputIsEnabled) {
   auto run = Start("input_switch", {}, "40 tap 640 360\n100 tap 640 360\n");
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));

@@ -26,6 +26,13 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
           .pressureFraction = [this] { return pressure_; },
           .heavyImpact = [this] { trace_.Write("haptic", Json{{"impact", "heavy"}}); }}),
       overlay_(loop_),
+      choices_([this](const std::vector<std::string>& labels, int taken) {
+        if (taken < 0) {
+          trace_.Write("choice", Json{{"what", "offered"}, {"answers", labels}});
+        } else {
+          trace_.Write("choice", Json{{"what", "taken"}, {"answer", taken}, {"label", labels[static_cast<std::size_t>(taken)]}});
+        }
+      }),
       sound_([this](const std::string& what, const std::string& channel, const std::string& file) {
         trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
       }),
@@ -45,12 +52,14 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   services.windowManager = &window_;
   services.systemOverlayController = &overlay_;
   services.stage = &stage_;
+  services.chooseManager = &choices_;
   services.saveStore = &saves_;
   services.resources = &resources;
   services.screens = &screens_;
   services.settings = &options_.settings;
   ADV::Commands::PluginOptions plugins;
   plugins.characterFlagNumbers = &options_.characterFlagNumbers;
+  plugins.choiceNames = &options_.choiceNames;
   manager_ = std::make_unique<ADV::Manager::ADVManager>(
       services, options_.configuration,
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
@@ -99,10 +108,13 @@ void HeadlessGame::Apply(const InputEvent& event) {
         clicks_.OnPointerClick();
       }
       break;
+    case Kind::Choose:
+      if (choices_.Choose(event.number)) break;
+      Engine::Log::Warning("input at frame " + std::to_string(event.frame) + ": no answer " +
+                           std::to_string(event.number) + " is offered");
+      break;
     case Kind::Menu:
       if (ApplyMenu(event.name)) break;
-      [[fallthrough]];
-    case Kind::Choose:
       Engine::Log::Warning("input at frame " + std::to_string(event.frame) +
                            ": nothing on the game screen takes this event yet");
       break;
@@ -133,6 +145,7 @@ void HeadlessGame::RunFrame() {
   while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_) {
     Apply(events_[nextEvent_++]);
   }
+  if (options_.autoPlay && choices_.IsOpen()) choices_.Choose(0);
   if (options_.autoPlay && clicks_.IsWaitingForClick()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
   if (Ended() && !endTraced_) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless/headless_choices.h"
 #include "app/headless/headless_overlay.h"
 #include "app/headless/headless_screens.h"
 #include "app/headless/headless_sound.h"
@@ -30,6 +31,7 @@ class HeadlessGame {
     ADV::Manager::ADVManager::Configuration configuration;
     ADV::Manager::PlaySettings settings;
     std::vector<int> characterFlagNumbers;
+    std::vector<std::string> choiceNames;
     bool autoPlay = false;
     std::string tracePath;
     bool keepTraceInMemory = false;
@@ -74,6 +76,7 @@ class HeadlessGame {
   float pressure_ = 0;  // of the held finger, as a fraction of the device's maximum
   HeadlessOverlay overlay_;
   HeadlessStage stage_;
+  HeadlessChoices choices_;
   HeadlessSound sound_;
   MemorySaveStore saves_;
   HeadlessScreens screens_;

@@ -19,7 +19,6 @@ class HeadlessStage : public ADV::Manager::IStage {
   bool IsMovingByEvent() const override { return false; }
   bool MovingByLastEvent() const override { return false; }
   void LastEventSkip() override {}
-  void HideChoices() override { choicesShown_ = false; }
 
   const std::string& Background() const { return background_; }
   int Executes() const { return executes_; }
@@ -28,7 +27,6 @@ class HeadlessStage : public ADV::Manager::IStage {
   std::string background_;
   float filmTime_ = 0;
   int executes_ = 0;
-  bool choicesShown_ = false;
 };
 
 }  // namespace App

@@ -16,6 +16,14 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
 
   void Show() override { shown_ = true; }
   bool IsShowing() const override { return shown_; }
+  bool IsOpaque() const override { return true; }
+  void SetTextsAlpha(float alpha) override { textsAlpha_ = alpha; }
+  void HideTexts(float, ADV::Manager::Action next) override {
+    textsAlpha_ = 0;
+    if (next) next();
+  }
+  void ShowTexts() override { textsAlpha_ = 1; }
+  float TextsAlpha() const { return textsAlpha_; }
   void Hide(float seconds, ADV::Manager::Action next) override;
   void SetMessage(const std::string& name, const std::string& text, bool isRead,
                   bool isContinue, bool isClickWait) override;
@@ -33,6 +41,7 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
   std::string text_;
   bool continuing_ = false;
   bool shown_ = false;
+  float textsAlpha_ = 1;
 };
 
 }  // namespace App

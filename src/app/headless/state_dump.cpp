@@ -24,6 +24,7 @@ Json Optional(const std::optional<std::string>& text) { return text ? Json(*text
 
 Json LogEntry(const ADV::Manager::LogItem& item) {
   return Json{{"name", item.CharaName},        {"text", item.Text},
+              {"choiceSelect", item.ChoiceSelect}, {"choiceAnswer", item.ChoiceAnswer},
               {"script", item.ScriptFileName}, {"line", item.LineNumber},
               {"startLine", item.StartLineNumber}, {"voices", item.VoiceFileName}};
 }
@@ -68,6 +69,8 @@ Json HeadlessGame::DumpState() const {
       {"message", Json{{"name", window_.ShownName()}, {"text", window_.Text()},
                        {"windowShown", window_.Shown()}}},
       {"log", log},
+      {"choice", Json{{"open", choices_.IsOpen()}, {"answers", choices_.Labels()}}},
+      {"choices", m.Choices},
       {"skip", m.Skip},
       {"forceSkip", m.ForceSkip},
       {"auto", m.AutoMode},
