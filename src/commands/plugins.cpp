@@ -11,8 +11,11 @@
 #include "commands/end_replay.h"
 #include "commands/execute.h"
 #include "commands/gen3/disable_mouse_cursor.h"
+#include "commands/gen3/disable_window.h"
 #include "commands/gen3/enable_mouse_cursor.h"
+#include "commands/gen3/enable_window.h"
 #include "commands/gen3/initialize_selected_item.h"
+#include "commands/gen3/register_kana_temporarily.h"
 #include "commands/gflg.h"
 #include "commands/gwrk.h"
 #include "commands/if.h"
@@ -34,8 +37,11 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   auto add = [&manager](auto handler) { manager.Register(std::move(handler)); };
   add(std::make_unique<Extra::Import>());
   add(std::make_unique<Gen3::DisableMouseCursor>());
+  add(std::make_unique<Gen3::DisableWindow>());
   add(std::make_unique<Gen3::EnableMouseCursor>());
+  add(std::make_unique<Gen3::EnableWindow>());
   add(std::make_unique<Gen3::InitializeSelectedItem>());
+  add(std::make_unique<Gen3::RegisterKanaTemporarily>());
   add(std::make_unique<PreloadBitmap>());
   add(std::make_unique<CallScript>());
   add(std::make_unique<CancelSkipping>());

@@ -202,7 +202,7 @@ void ADVManager::Exit(const std::string& nextSceneName, Action next) {
 
 void ADVManager::HideWindowByUser(Action next) {
   IsHideWindowByUser = true;
-  services_.windowManager->Hide(0.2f, std::move(next));
+  services_.windowManager->Hide(0.2f, std::move(next), true);
 }
 
 void ADVManager::ShowWindowByUser() {

@@ -54,7 +54,8 @@ class IWindowManager {
  public:
   virtual ~IWindowManager() = default;
   virtual void Show() = 0;
-  virtual void Hide(float seconds, Action next) = 0;
+  // A temporary hide (the player's gesture, a screenshot) keeps the texts for the next show.
+  virtual void Hide(float seconds, Action next, bool temporary = false) = 0;
   virtual bool IsShowing() const = 0;
   // Fully opaque: not fading in or out.
   virtual bool IsOpaque() const = 0;
@@ -62,6 +63,8 @@ class IWindowManager {
   virtual void SetTextsAlpha(float alpha) = 0;
   virtual void HideTexts(float seconds, Action next) = 0;
   virtual void ShowTexts() = 0;
+  // A reading shown as ruby over every later occurrence of `word`.
+  virtual void RegisterRubyPair(const std::string& word, const std::string& kana) = 0;
   virtual void SetMessage(const std::string& name, const std::string& text, bool isRead,
                           bool isContinue, bool isClickWait) = 0;
   virtual std::string ShownName() const = 0;

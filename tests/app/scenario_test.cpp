@@ -46,9 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         FinalState{"NestedIfElseEndif", "nested_if", {{"1", 1}},
                    {{"0", 2}, {"1", 3}, {"2", 4}, {"4", 5}}},
         // `lflg[7] = soon` has no value and leaves the flag alone.
+        FinalState{"WindowCommands", "window_commands", {{"1", 1}}, Json::object()},
         FinalState{"FormulasAndValues", "formulas", {{"5", 0}, {"6", 7}},
                    {{"1", 14}, {"2", 3}, {"3", 5}, {"4", 28}, {"5", 1}, {"6", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scenario, WindowCommandsHideTheWindowAndRegisterRuby) {
+  auto run = Start("window_commands", [](auto& options) { options.autoPlay = true; });
+  ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+  const Json message = run->Dump()["message"];
+  EXPECT_FALSE(message["windowShown"]);
+  EXPECT_EQ(message["ruby"], Json::array({Json::array({"澪", "みお"})}));
+}
 
 TEST(Scenario, CallKeepsImportsPerScriptAndTheTitle) {
   auto run = Start("call_return");

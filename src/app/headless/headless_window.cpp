@@ -2,7 +2,7 @@
 
 namespace App {
 
-void HeadlessWindow::Hide(float, ADV::Manager::Action next) {
+void HeadlessWindow::Hide(float, ADV::Manager::Action next, bool) {
   shown_ = false;
   if (next) next();
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "interpreter/game_screen_services.h"
 
@@ -24,7 +26,11 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
   }
   void ShowTexts() override { textsAlpha_ = 1; }
   float TextsAlpha() const { return textsAlpha_; }
-  void Hide(float seconds, ADV::Manager::Action next) override;
+  void Hide(float seconds, ADV::Manager::Action next, bool temporary = false) override;
+  void RegisterRubyPair(const std::string& word, const std::string& kana) override {
+    rubyPairs_.emplace_back(word, kana);
+  }
+  const std::vector<std::pair<std::string, std::string>>& RubyPairs() const { return rubyPairs_; }
   void SetMessage(const std::string& name, const std::string& text, bool isRead,
                   bool isContinue, bool isClickWait) override;
   std::string ShownName() const override { return name_; }
@@ -41,6 +47,7 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
   std::string text_;
   bool continuing_ = false;
   bool shown_ = false;
+  std::vector<std::pair<std::string, std::string>> rubyPairs_;
   float textsAlpha_ = 1;
 };
 

@@ -67,7 +67,7 @@ Json HeadlessGame::DumpState() const {
                      {"volumes", Json{{"bgm", volumes.bgm}, {"se", volumes.se},
                                       {"streamse", volumes.streamSe}, {"voice", volumes.voice}}}}},
       {"message", Json{{"name", window_.ShownName()}, {"text", window_.Text()},
-                       {"windowShown", window_.Shown()}}},
+                       {"windowShown", window_.Shown()}, {"ruby", window_.RubyPairs()}}},
       {"log", log},
       {"choice", Json{{"open", choices_.IsOpen()}, {"answers", choices_.Labels()}}},
       {"choices", m.Choices},
