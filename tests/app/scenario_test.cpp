@@ -46,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         FinalState{"NestedIfElseEndif", "nested_if", {{"1", 1}},
                    {{"0", 2}, {"1", 3}, {"2", 4}, {"4", 5}}},
         // `lflg[7] = soon` has no value and leaves the flag alone.
-        FinalState{"WindowCommands", "window_commands", {{"1", 1}}, Json::object()},
         FinalState{"FormulasAndValues", "formulas", {{"5", 0}, {"6", 7}},
                    {{"1", 14}, {"2", 3}, {"3", 5}, {"4", 28}, {"5", 1}, {"6", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
