@@ -9,9 +9,10 @@ namespace Engine {
 
 namespace {
 
-// Screenshots are taken while the game waits on them: a fast deflate level with one cheap
-// filter costs a little size and saves most of the time of the defaults.
-constexpr int kCompressionLevel = 3;
+// Screenshots and thumbnails are written while the game waits on them: the fastest deflate
+// level with two cheap filters takes about a quarter of the time of spng's defaults, for a file
+// under a fifth larger on the benchmark's picture (bench/image_bench.cpp).
+constexpr int kCompressionLevel = 1;
 constexpr int kFilterChoice = SPNG_FILTER_CHOICE_UP | SPNG_FILTER_CHOICE_SUB;
 
 struct ContextDeleter {
