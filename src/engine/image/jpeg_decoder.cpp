@@ -9,8 +9,9 @@ namespace Engine::Internal {
 
 namespace {
 
-// Each block of a Huffman-coded scan costs at least one bit, and with 4 x 4 chroma sampling a
-// luma block can cover 32 x 32 pixels; a file cannot describe more pixels than that.
+// Each block of a Huffman-coded scan costs at least one bit, and with sampling factors up to 4
+// one block of a component covers at most 32 x 32 pixels: a file cannot describe more pixels
+// than that. (An arithmetic-coded file could, in theory; none that big is a game asset.)
 constexpr std::int64_t kMaxPixelsPerByte = 8 * 32 * 32;
 // Warnings (data cut short, bad Huffman codes) stop the decode; a hostile progressive file
 // cannot make it run through thousands of scans.
