@@ -9,6 +9,7 @@
 #include "app/game_script_resources.h"
 #include "app/headless/headless_game.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
 #include "persist/resource_manager.h"
@@ -141,6 +142,14 @@ int Play(const RunnerOptions& options, std::ostream& err) {
 }
 
 }  // namespace
+
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 >= text.size()) return std::nullopt;
+  const auto frame = Engine::NumberText::ParseInt64(std::string_view(text).substr(0, colon));
+  if (!frame || *frame < 1) return std::nullopt;
+  return ScreenshotRequest{*frame, text.substr(colon + 1)};
+}
 
 std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
   std::error_code error;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,19 @@ struct RunnerOptions {
   std::string traceFile;
   std::string dumpFile;
   std::string dataDir;
+  // --screenshot FRAME:PATH, as given; checked when the run starts.
+  std::vector<std::string> screenshots;
+  bool renderAll = false;
+  std::string screen;  // --screen NAME: open this layout screen instead of the game
 };
+
+struct ScreenshotRequest {
+  std::int64_t frame = 0;
+  std::string path;
+};
+
+// `FRAME:PATH` with FRAME a whole number from 1; none when the text is not of that form.
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);
 
 class HeadlessRunner {
  public:
