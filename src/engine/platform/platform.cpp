@@ -1,0 +1,179 @@
+#include "engine/platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+
+#include "engine/core/log.h"
+#include "engine/platform/sdl_event_translator.h"
+#include "engine/platform/sdl_haptics.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+std::atomic<bool> platformOpen{false};
+
+void SetHints(bool headless) {
+  // Touches come as touches and the mouse as the mouse: the copies SDL can make of each
+  // would deliver every press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (headless) {
+    // Override whatever the environment says: a headless run must never reach for a display
+    // or a sound card.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
+}
+
+void SetContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  // Everything is drawn into the kept stage texture first; the window needs no depth.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+Platform::OpenResult Platform::Open(const PlatformOptions& options) {
+  if (platformOpen.exchange(true)) return {nullptr, "a platform is already open"};
+  SetHints(options.headless);
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    platformOpen = false;
+    return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
+  }
+  std::unique_ptr<Platform> platform(new Platform());
+  platform->headless_ = options.headless;
+  std::string error;
+  if (!platform->CreateWindowAndContext(options, error)) return {nullptr, error};
+  // A rumble device is a bonus: without the subsystem there simply are no impacts.
+  if (options.headless || SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    platform->haptics_ = std::make_unique<NoHaptics>();
+  } else {
+    platform->haptics_ = std::make_unique<SdlHaptics>();
+  }
+  platform->translator_ = std::make_unique<SdlEventTranslator>();
+  const WindowSize size = platform->Size();
+  platform->translator_->SetWindowSize(size.width, size.height);
+  platform->SetDisplaySleepAllowed(false);
+  return {std::move(platform), ""};
+}
+
+bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::string& error) {
+  SetContextAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.headless || options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (!options.headless) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!options.headless && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+    return false;
+  }
+  fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // Without a display to wait for, a swap interval only costs time.
+  SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
+  return true;
+}
+
+Platform::~Platform() {
+  haptics_.reset();
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (SDL_WasInit(SDL_INIT_HAPTIC) != 0) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  SDL_EnableScreenSaver();
+  SDL_QuitSubSystem(kSubsystems);
+  platformOpen = false;
+}
+
+void Platform::PollEvents() {
+  events_.clear();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Translate(event);
+}
+
+void Platform::Translate(const SDL_Event& event) {
+  const std::size_t first = events_.size();
+  if (translator_->Translate(event, events_) == SdlEventTranslator::Action::ToggleFullscreen) {
+    SetFullscreen(!fullscreen_);
+  }
+  for (std::size_t i = first; i < events_.size(); ++i) {
+    PlatformEvent& translated = events_[i];
+    if (translated.kind == PlatformEventKind::Resize) {
+      const WindowSize drawable = DrawableSize();
+      translated.resize.drawableWidth = drawable.width;
+      translated.resize.drawableHeight = drawable.height;
+    }
+    if (translated.kind == PlatformEventKind::Quit) quitRequested_ = true;
+    input_.Apply(translated);
+  }
+}
+
+void Platform::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+WindowSize Platform::Size() const {
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
+}
+
+WindowSize Platform::DrawableSize() const {
+  WindowSize size;
+  SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+  return size;
+}
+
+Render::RectI Platform::SafeArea() const {
+  const WindowSize drawable = DrawableSize();
+  return Render::RectI{0, 0, drawable.width, drawable.height};
+}
+
+const Render::Letterbox& Platform::Letterbox() const { return translator_->Letterbox(); }
+
+void Platform::SetSize(int width, int height) {
+  if (headless_ || fullscreen_) return;  // an offscreen surface keeps the size it was made with
+  SDL_SetWindowSize(window_, width, height);
+}
+
+void Platform::Show() {
+  if (!headless_) SDL_ShowWindow(window_);
+}
+
+void Platform::SetFullscreen(bool fullscreen) {
+  if (headless_ || fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+}
+
+void Platform::SetDisplaySleepAllowed(bool allowed) {
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+std::string Platform::VideoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
+
+}  // namespace Engine

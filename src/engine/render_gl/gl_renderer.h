@@ -1,0 +1,110 @@
+// The renderer on OpenGL ES 3.0. The stage lives in a kept render target at the letterboxed
+// size of the window: a draw list redraws only its damaged pixels there (a list without damage
+// costs no GL call at all), and Present copies the stage into the window only when it changed
+// or the window needs showing again. Game code sees only IRenderer; the app and tests use the
+// window side (SetWindowSize, Present) and the counters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/letterbox.h"
+#include "engine/render/renderer.h"
+#include "engine/render_gl/sprite_batcher.h"
+
+namespace Engine::Render {
+
+class GlTextureStore;
+class GlMaterialStore;
+class GlSpritePass;
+struct GlSurface;
+
+struct GlRendererOptions {
+  // Textures the default sprite material samples in one draw call (capped by the GPU's units).
+  int textureSlots = 8;
+};
+
+// What the last Draw did, for tests and benchmarks.
+struct RenderCounters {
+  int drawCalls = 0;
+  int batches = 0;
+  int quads = 0;                   // quads inside the damaged region, drawn
+  std::int64_t pixelsRedrawn = 0;  // surface pixels cleared and drawn again
+};
+
+class GlRenderer final : public IRenderer {
+ public:
+  struct CreateResult {
+    std::unique_ptr<GlRenderer> renderer;  // none when the context cannot draw
+    std::string error;
+  };
+  // Needs the platform's GL context current; `drawableWidth` x `drawableHeight` is the window.
+  static CreateResult Create(int drawableWidth, int drawableHeight, GlRendererOptions options = {});
+  ~GlRenderer() override;
+
+  TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba, bool premultiplied = false) override;
+  TextureId CreateSolidTexture(Color color) override;
+  void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> rgba) override;
+  void DestroyTexture(TextureId texture) override;
+  TextureSize Size(TextureId texture) const override;
+  TextureId WhiteTexture() const override;
+  TextureId CreateRenderTarget(int width, int height) override;
+
+  MaterialId CreateMaterial(std::string_view name, std::string_view fragmentSource) override;
+  void DestroyMaterial(MaterialId material) override;
+  void SetFloat(MaterialId material, std::string_view parameter, float value) override;
+  void SetVector(MaterialId material, std::string_view parameter, Vector4 value) override;
+  void SetColor(MaterialId material, std::string_view parameter, Color value) override;
+  void SetTexture(MaterialId material, std::string_view parameter, TextureId texture) override;
+
+  void Draw(const DrawList& list, TextureId target = {}) override;
+  TextureId CaptureFrame() override;
+  std::vector<std::uint8_t> ReadStagePixels() override;
+  std::vector<std::uint8_t> ReadTexturePixels(TextureId texture) override;
+  int LastDrawCalls() const override { return counters_.drawCalls; }
+
+  // The window's drawable size changed: the stage is reallocated and redrawn in full by the
+  // next Draw, and shown again.
+  void SetWindowSize(int drawableWidth, int drawableHeight);
+  const Letterbox& WindowLetterbox() const { return letterbox_; }
+  // The window lost its content (exposed after being covered): show the stage again.
+  void RequestPresent() { presentPending_ = true; }
+  bool PresentPending() const { return presentPending_; }
+  // Copies the stage letterboxed into the window's back buffer; the platform swaps after it.
+  void Present();
+  // The window's back buffer, RGBA8 rows top to bottom (before the swap).
+  std::vector<std::uint8_t> ReadWindowPixels() const;
+
+  const RenderCounters& LastCounters() const { return counters_; }
+  // The batches a list would be drawn with, built but not submitted.
+  const SpriteBatcher& BuildBatches(const DrawList& list, TextureId target = {});
+  // Sends the last built batches' vertices to the GPU, as Draw does.
+  void UploadBatches();
+  // The GL implementation's name, for logs ("llvmpipe (LLVM 15.0.6, 256 bits)").
+  const std::string& DeviceName() const { return deviceName_; }
+  int MaxTextureSize() const;
+
+ private:
+  class Resolver;
+
+  GlRenderer(int slotCount, std::unique_ptr<GlMaterialStore> materials);
+  std::optional<GlSurface> SurfaceFor(TextureId target);
+  void EnsureStage();
+  TextureId StageCopy(int width, int height, bool rgb);
+
+  std::unique_ptr<GlTextureStore> textures_;
+  std::unique_ptr<GlMaterialStore> materials_;
+  std::unique_ptr<GlSpritePass> pass_;
+  std::unique_ptr<Resolver> resolver_;
+  SpriteBatcher batcher_;
+  Letterbox letterbox_;
+  TextureId stage_;
+  bool stageNeedsFullRedraw_ = true;
+  bool presentPending_ = true;
+  RenderCounters counters_;
+  std::string deviceName_;
+};
+
+}  // namespace Engine::Render
