@@ -32,7 +32,8 @@ void DrawListBuilder::Build(Node& root, Render::DrawList& list) {
   tree.NextFrame();
   frame_ = tree.Frame();
   current_.clear();
-  damage_ = vanished;
+  damage_.reset();
+  if (vanished) Damage(*vanished);
   Visit(root, Inherited{RectTransform::StageFlip(), RectTransform::StageBox(), 1.0f, std::nullopt, false});
   tree.ClearChanged();
   for (const Render::Quad& quad : current_) list.Add(quad);
@@ -40,7 +41,7 @@ void DrawListBuilder::Build(Node& root, Render::DrawList& list) {
     list.DamageAll();
     fullDamage_ = false;
   } else if (damage_) {
-    if (const auto visible = DrawContext::Intersect(*damage_, kStage)) list.Damage(*visible);
+    list.Damage(*damage_);
   }
   std::swap(previous_, current_);
 }
@@ -118,8 +119,10 @@ void DrawListBuilder::DamageVanished(Node& node) {
 }
 
 void DrawListBuilder::Damage(const Render::RectF& region) {
-  if (region.width <= 0 || region.height <= 0) return;
-  damage_ = damage_ ? DrawContext::Union(*damage_, region) : region;
+  // Cut to the stage first: what moved off it must not stretch the damage towards it.
+  const std::optional<Render::RectF> visible = DrawContext::Intersect(region, kStage);
+  if (!visible) return;
+  damage_ = damage_ ? DrawContext::Union(*damage_, *visible) : *visible;
 }
 
 }  // namespace Engine::UI

@@ -11,7 +11,10 @@ NodeTree::NodeTree() = default;
 NodeTree::~NodeTree() = default;
 
 void NodeTree::AddDamage(const Render::RectF& region) {
-  damage_ = damage_ ? DrawContext::Union(*damage_, region) : region;
+  const Render::RectF stage{0, 0, Render::kStageWidth, Render::kStageHeight};
+  const std::optional<Render::RectF> visible = DrawContext::Intersect(region, stage);
+  if (!visible) return;
+  damage_ = damage_ ? DrawContext::Union(*damage_, *visible) : *visible;
 }
 
 std::optional<Render::RectF> NodeTree::TakeDamage() { return std::exchange(damage_, std::nullopt); }
