@@ -11,7 +11,8 @@ namespace Engine::UI {
 namespace {
 
 constexpr float kRestSpeed = 1.0f;  // units per second below which motion stops
-constexpr float kSnapDistance = 0.5f;
+constexpr float kArriveDistance = 0.5f;
+constexpr float kArriveSpeed = 50.0f;
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -32,6 +33,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     velocity = 0.0f;
   }
   return output;
+}
+
+bool Arrived(float value, float target, float speed) {
+  return std::fabs(value - target) < kArriveDistance && std::fabs(speed) < kArriveSpeed;
 }
 
 // How far content pulled `overStretching` past its end appears to move: ever less per unit.
@@ -297,8 +302,13 @@ void ScrollView::Coast(Vector2& position, Vector2 offset, float deltaTime) {
     }
     if (movement_ == MovementType::Elastic && At(offset, axis) != 0) {
       float& value = At(position, axis);
-      value = SmoothDamp(value, value + At(offset, axis), speed, elasticity_, deltaTime);
-      if (std::fabs(speed) < kRestSpeed) speed = 0;
+      const float end = value + At(offset, axis);
+      value = SmoothDamp(value, end, speed, elasticity_, deltaTime);
+      // The spring only nears its end; close and slow enough, it is there.
+      if (Arrived(value, end, speed)) {
+        value = end;
+        speed = 0;
+      }
     } else if (inertia_) {
       speed *= std::pow(decelerationRate_, deltaTime);
       if (std::fabs(speed) < kRestSpeed) speed = 0;
@@ -320,7 +330,7 @@ void ScrollView::MoveToSnap(Vector2& position, float deltaTime) {
       continue;
     }
     value = SmoothDamp(value, At(target, axis), speed, elasticity_, deltaTime);
-    if (std::fabs(value - At(target, axis)) < kSnapDistance && std::fabs(speed) < kRestSpeed * 50) {
+    if (Arrived(value, At(target, axis), speed)) {
       value = At(target, axis);
       speed = 0;
     } else {
