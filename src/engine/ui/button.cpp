@@ -1,0 +1,22 @@
+#include "engine/ui/button.h"
+
+namespace Engine::UI {
+
+void Button::Click() {
+  if (!IsInteractable()) return;
+  onClick_.OnNext(Rx::Unit{});
+}
+
+bool Button::HandlesPointer(PointerEventType type) const {
+  return type == PointerEventType::Click || Selectable::HandlesPointer(type);
+}
+
+void Button::OnPointer(PointerEventType type, const PointerEventData& event) {
+  if (type == PointerEventType::Click) {
+    Click();
+    return;
+  }
+  Selectable::OnPointer(type, event);
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,59 @@
+// A text element: the string (with colour tags when rich text is on), colour, font size,
+// alignment, an outline and how many characters show (for a letter-by-letter reveal). Until the
+// shaping engine is wired in, each character draws as a box in its run's colour.
+#pragma once
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace Engine::UI {
+
+class Text final : public Graphic {
+ public:
+  explicit Text(Node& node) : Graphic(node) {}
+
+  const std::string& Value() const { return text_; }
+  void Value(std::string value);
+  float FontSize() const { return fontSize_; }
+  void FontSize(float value);
+  TextAnchor Alignment() const { return alignment_; }
+  void Alignment(TextAnchor value);
+  float LineSpacing() const { return lineSpacing_; }
+  void LineSpacing(float value);
+  bool RichText() const { return richText_; }
+  void RichText(bool value);
+  bool Outline() const { return outline_; }
+  void Outline(bool value);
+  Engine::Color OutlineColor() const { return outlineColor_; }
+  void OutlineColor(Engine::Color value);
+  // Characters (code points of the text without tags) that show; negative: all of them.
+  int MaxVisibleCharacters() const { return maxVisible_; }
+  void MaxVisibleCharacters(int value);
+  // Characters of the text without tags.
+  int CharacterCount();
+  int LineCount();
+
+  void Emit(const DrawContext& context) override;
+
+ private:
+  void Invalidate();
+  const TextLayoutResult& Layout(const LocalRect& rect);
+
+  std::string text_;
+  float fontSize_ = 24.0f;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  float lineSpacing_ = 1.0f;
+  bool richText_ = true;
+  bool outline_ = false;
+  Engine::Color outlineColor_{0, 0, 0, 1};
+  int maxVisible_ = -1;
+
+  TextLayoutResult layout_;
+  LocalRect laidOutFor_{};
+  bool layoutValid_ = false;
+};
+
+}  // namespace Engine::UI

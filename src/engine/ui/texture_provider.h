@@ -1,0 +1,31 @@
+// How the canvas and the screens get textures by name without knowing files or the GPU: the
+// game's image loader answers in the real program, a fake in tests. A name that cannot be found
+// gets the provider's fallback picture, so that the mistake shows on screen.
+#pragma once
+
+#include <string_view>
+
+#include "engine/render/render_types.h"
+
+namespace Engine::UI {
+
+struct TextureRef {
+  Render::TextureId id;  // invalid: the plain white texture
+  Render::TextureSize size;
+  friend bool operator==(const TextureRef& a, const TextureRef& b) {
+    return a.id == b.id && a.size.width == b.size.width && a.size.height == b.size.height;
+  }
+};
+
+struct TextureLookup {
+  TextureRef texture;  // the fallback when not found
+  bool found = false;
+};
+
+class ITextureProvider {
+ public:
+  virtual ~ITextureProvider() = default;
+  virtual TextureLookup Find(std::string_view name) = 0;
+};
+
+}  // namespace Engine::UI
