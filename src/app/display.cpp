@@ -1,0 +1,94 @@
+#include "app/display.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/image/image.h"
+#include "engine/image/png_encoder.h"
+
+namespace App {
+
+Display::OpenResult Display::Open(bool headless) {
+  Engine::PlatformOptions options;
+  options.headless = headless;
+  auto opened = Engine::Platform::Open(options);
+  if (!opened.platform) return {nullptr, opened.error};
+  std::unique_ptr<Display> display(new Display());
+  display->platform_ = std::move(opened.platform);
+  const Engine::WindowSize drawable = display->platform_->DrawableSize();
+  auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height);
+  if (!created.renderer) return {nullptr, created.error};
+  display->renderer_ = std::move(created.renderer);
+  display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
+  if (!headless) display->platform_->SetDisplaySleepAllowed(false);
+  return {std::move(display), {}};
+}
+
+Display::~Display() = default;
+
+void Display::Resize(int drawableWidth, int drawableHeight) {
+  renderer_->SetWindowSize(drawableWidth, drawableHeight);
+  canvas_.InvalidateAll();
+}
+
+void Display::HandleEvents(const TapListener& onTap, const KeyListener& onKey) {
+  platform_->PollEvents();
+  for (const Engine::PlatformEvent& event : platform_->Events()) {
+    const Engine::PointerEvent& p = event.pointer;
+    switch (event.kind) {
+      case Engine::PlatformEventKind::PointerDown:
+        canvas_.PointerDown(p.pointerId, p.stage, p.pressure);
+        break;
+      case Engine::PlatformEventKind::PointerMove: canvas_.PointerMove(p.pointerId, p.stage, p.pressure); break;
+      case Engine::PlatformEventKind::PointerUp: {
+        // What the press went down on decides: a button takes its click, the stage a tap.
+        const bool onUi = canvas_.Raycast(p.stage) != nullptr;
+        canvas_.PointerUp(p.pointerId, p.stage);
+        if (!onUi && p.onStage && onTap) onTap(p);
+        break;
+      }
+      case Engine::PlatformEventKind::Wheel: canvas_.Scroll(event.wheel.stage, event.wheel.delta); break;
+      case Engine::PlatformEventKind::KeyDown:
+        // F11 and Alt+Enter never get here: the platform switches fullscreen itself.
+        if (onKey) onKey(event.key);
+        break;
+      case Engine::PlatformEventKind::Resize:
+        Resize(event.resize.drawableWidth, event.resize.drawableHeight);
+        break;
+      case Engine::PlatformEventKind::Exposed: renderer_->RequestPresent(); break;
+      default: break;
+    }
+  }
+}
+
+void Display::Draw() {
+  list_.Clear();
+  canvas_.Render(list_);
+  renderer_->Draw(list_);
+  if (renderer_->PresentPending()) {
+    renderer_->Present();
+    platform_->SwapBuffers();
+  }
+}
+
+bool Display::SaveScreenshot(const std::string& path) {
+  Engine::Image image;
+  image.width = static_cast<int>(Engine::Render::kStageWidth);
+  image.height = static_cast<int>(Engine::Render::kStageHeight);
+  image.pixels = renderer_->ReadStagePixels();
+  image.premultiplied = true;
+  if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    Engine::Log::Error("screenshot: the stage could not be read back");
+    return false;
+  }
+  const std::vector<std::uint8_t> png = Engine::EncodePng(image);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) {
+    Engine::Log::Error("screenshot: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace App

@@ -1,0 +1,54 @@
+// What the player sees: the platform's window (or its offscreen twin), the GL ES renderer,
+// the UI canvas over the stage and the textures it draws. The app owns one Display; the frame
+// loop hands it the platform's events and asks it to draw when something needs the picture.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/resource_texture_provider.h"
+#include "engine/platform/platform.h"
+#include "engine/render/draw_list.h"
+#include "engine/render_gl/gl_renderer.h"
+#include "engine/ui/canvas.h"
+
+namespace App {
+
+class Display {
+ public:
+  struct OpenResult {
+    std::unique_ptr<Display> display;
+    std::string error;
+  };
+  static OpenResult Open(bool headless);
+  ~Display();
+
+  Engine::Platform& Platform() { return *platform_; }
+  Engine::Render::GlRenderer& Renderer() { return *renderer_; }
+  Engine::UI::Canvas& Canvas() { return canvas_; }
+  ResourceTextureProvider& Textures() { return *textures_; }
+
+  // A tap that reached no raycast target of the canvas: the game screen takes it.
+  using TapListener = std::function<void(const Engine::PointerEvent&)>;
+  using KeyListener = std::function<void(const Engine::KeyEvent&)>;
+  // Reads the frame's events: pointers to the canvas, keys to `onKey`, resizes to the renderer.
+  void HandleEvents(const TapListener& onTap, const KeyListener& onKey);
+
+  // Draws what changed and shows it; a frame where nothing changed costs no drawing.
+  void Draw();
+  // The stage as drawn, written as a PNG file; false (logged) when it cannot be written.
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  Display() = default;
+  void Resize(int drawableWidth, int drawableHeight);
+
+  std::unique_ptr<Engine::Platform> platform_;
+  std::unique_ptr<Engine::Render::GlRenderer> renderer_;
+  std::unique_ptr<ResourceTextureProvider> textures_;
+  Engine::UI::Canvas canvas_;
+  Engine::Render::DrawList list_;
+};
+
+}  // namespace App
