@@ -6,7 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "app/display.h"
 #include "app/game_script_resources.h"
+#include "app/run_loop.h"
 #include "app/headless/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
@@ -118,24 +120,44 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   if (!resources.LoadScriptText(script)) return fail("the script does not exist: " + script);
   std::vector<InputEvent> input;
   if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);
-  if (!options.headless) Engine::Log::Info("no window in this version yet: running headless");
 
   HeadlessGame run(std::move(gameOptions), resources);
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);
   }
   run.Schedule(std::move(input));
-  const std::int64_t limit = options.frames >= 0 ? options.frames
-                             : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
-                                                  : HeadlessRunner::kDefaultFrameLimit;
-  const bool ended = run.RunUntilEnd(limit);
+  LoopOptions loop;
+  loop.frameLimit = options.frames >= 0 ? options.frames
+                    : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
+                                         : HeadlessRunner::kDefaultFrameLimit;
+  loop.renderAll = options.renderAll;
+  for (const std::string& text : options.screenshots) {
+    const auto request = ParseScreenshotRequest(text);
+    if (!request) return fail("--screenshot takes FRAME:PATH with FRAME from 1: " + text);
+    loop.screenshots.push_back(*request);
+  }
+  std::unique_ptr<Display> display;
+  if (!options.headless || loop.renderAll || !loop.screenshots.empty()) {
+    Display::OpenResult opened = Display::Open(options.headless);
+    if (!opened.display && !options.headless) {
+      // No display to show a window on: play on headless, as on a build machine.
+      Engine::Log::Info("no window (" + opened.error + "): running headless");
+      opened = Display::Open(true);
+    }
+    if (!opened.display) return fail("cannot draw: " + opened.error);
+    display = std::move(opened.display);
+  }
+  const bool windowed = display && !display->Platform().Headless();
+  const Engine::UpdateHandle canvasUpdates = display ? display->Canvas().AttachTo(run.Loop()) : Engine::UpdateHandle();
+  const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
+                              : RunHeadlessFrames(run, display.get(), loop);
   if (!options.dumpFile.empty()) {
     auto dump = run.DumpState();
     dump["imports"] = resources.ImportNames();
     if (Problem p = WriteDump(options.dumpFile, std::move(dump)); !p.empty()) return fail(p);
   }
-  if (options.untilEnd && !ended) {
-    err << "advplay: the scenario did not end within " << limit << " frames\n";
+  if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {
+    err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";
     return 1;
   }
   return 0;

@@ -155,12 +155,18 @@ void HeadlessGame::RunFrame() {
 }
 
 bool HeadlessGame::RunUntilEnd(std::int64_t maxFrames) {
-  for (std::int64_t i = 0; i < maxFrames && !Ended(); ++i) RunFrame();
+  for (std::int64_t i = 0; i < maxFrames && !Ended(); ++i) {
+    RunFrame();
+    loop_.EndFrame();
+  }
   return Ended();
 }
 
 void HeadlessGame::RunFrames(std::int64_t frames) {
-  for (std::int64_t i = 0; i < frames; ++i) RunFrame();
+  for (std::int64_t i = 0; i < frames; ++i) {
+    RunFrame();
+    loop_.EndFrame();
+  }
 }
 
 }  // namespace App

@@ -41,9 +41,11 @@ class HeadlessGame {
   ~HeadlessGame();
 
   void Schedule(std::vector<InputEvent> events);
-  // One frame: this frame's input, the auto player, then the loop's logical frame.
+  // One frame: this frame's input, the auto player, then the loop's logical frame; the
+  // caller draws if it wants to and ends the frame (the loop's EndFrame).
   void RunFrame();
-  // Runs until the game screen has closed or `maxFrames` have passed; true when it closed.
+  // Whole frames, drawing nothing, until the game screen has closed or `maxFrames` have
+  // passed; true when it closed.
   bool RunUntilEnd(std::int64_t maxFrames);
   void RunFrames(std::int64_t frames);
 

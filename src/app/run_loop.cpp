@@ -1,0 +1,74 @@
+#include "app/run_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/display.h"
+#include "app/headless/headless_game.h"
+#include "engine/loop/steady_time_source.h"
+
+namespace App {
+
+namespace {
+
+// Wall time one drawn frame may take while logical frames are run ahead (skip mode).
+constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
+
+void TakeScreenshots(Display& display, const LoopOptions& options, std::int64_t frame) {
+  for (const ScreenshotRequest& request : options.screenshots) {
+    if (request.frame == frame) display.SaveScreenshot(request.path);
+  }
+}
+
+bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
+  return options.renderAll ||
+         std::any_of(options.screenshots.begin(), options.screenshots.end(),
+                     [frame](const ScreenshotRequest& r) { return r.frame == frame; });
+}
+
+}  // namespace
+
+bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options) {
+  for (std::int64_t i = 0; i < options.frameLimit && !game.Ended(); ++i) {
+    game.RunFrame();
+    const std::int64_t frame = game.Frame();
+    if (display && WantsPicture(options, frame)) {
+      display->Draw();
+      TakeScreenshots(*display, options, frame);
+    }
+    game.Loop().EndFrame();
+  }
+  return game.Ended();
+}
+
+bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options) {
+  const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
+  ADV::Manager::ADVManager& manager = game.Manager();
+  std::int64_t frames = 0;
+  while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
+    display.HandleEvents(
+        [&game](const Engine::PointerEvent&) { game.Clicks().OnPointerClick(); },
+        [&game](const Engine::KeyEvent& key) {
+          if ((key.key == Engine::Key::Enter || key.key == Engine::Key::Space) && !key.repeat) {
+            game.Clicks().OnPointerClick();
+          }
+        });
+    // While the player skips, run as many logical frames as fit the frame's budget.
+    const double start = clock.Now();
+    do {
+      game.RunFrame();
+      ++frames;
+    } while (manager.Skip > 0 && frames < options.frameLimit && !game.Ended() &&
+             clock.Now() - start < kSkipBudgetSeconds);
+    display.Draw();
+    TakeScreenshots(display, options, game.Frame());
+    game.Loop().EndFrame();
+    // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
+    const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
+  return game.Ended();
+}
+
+}  // namespace App

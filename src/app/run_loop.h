@@ -1,0 +1,27 @@
+// The frame loops of a run: headless (frames as fast as they go, a picture only when one is
+// asked for) and windowed (the platform's events, several logical frames per drawn frame
+// while the player skips, a picture only when something changed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+
+namespace App {
+
+class Display;
+class HeadlessGame;
+
+struct LoopOptions {
+  std::int64_t frameLimit = 0;
+  std::vector<ScreenshotRequest> screenshots;
+  bool renderAll = false;
+};
+
+// Both return whether the scenario ended within the frames (or before the window closed).
+bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options);
+bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options);
+
+}  // namespace App
