@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/platform/sdl_haptics.h"
+#include "engine/platform/window_presenter.h"
 
 namespace Engine {
 
@@ -86,6 +87,7 @@ bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::strin
     return false;
   }
   fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  presenter_ = std::make_unique<WindowPresenter>(window_, options.headless);
   // Without a display to wait for, a swap interval only costs time.
   SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
   return true;
@@ -93,6 +95,7 @@ bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::strin
 
 Platform::~Platform() {
   haptics_.reset();
+  presenter_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (SDL_WasInit(SDL_INIT_HAPTIC) != 0) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
@@ -103,6 +106,7 @@ Platform::~Platform() {
 
 void Platform::PollEvents() {
   events_.clear();
+
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Translate(event);
 }
@@ -115,6 +119,7 @@ void Platform::Translate(const SDL_Event& event) {
   for (std::size_t i = first; i < events_.size(); ++i) {
     PlatformEvent& translated = events_[i];
     if (translated.kind == PlatformEventKind::Resize) {
+      presenter_->WindowResized();
       const WindowSize drawable = DrawableSize();
       translated.resize.drawableWidth = drawable.width;
       translated.resize.drawableHeight = drawable.height;
@@ -124,7 +129,13 @@ void Platform::Translate(const SDL_Event& event) {
   }
 }
 
-void Platform::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Platform::SwapBuffers() { presenter_->PresentAll(); }
+
+void Platform::SwapBuffers(const Render::RectI& changed) { presenter_->Present(changed); }
+
+bool Platform::BackBufferPreserved() const { return presenter_->BackBufferPreserved(); }
+
+const char* Platform::PresentMethod() const { return presenter_->Method(); }
 
 WindowSize Platform::Size() const {
   WindowSize size;

@@ -18,6 +18,7 @@ union SDL_Event;
 namespace Engine {
 
 class SdlEventTranslator;
+class WindowPresenter;
 
 struct PlatformOptions {
   // Offscreen: no window on any display and no sound device; the window keeps its first size.
@@ -52,7 +53,10 @@ class Platform {
   void PollEvents();
   const std::vector<PlatformEvent>& Events() const { return events_; }
   const InputState& Input() const { return input_; }
+  // Shows the frame drawn into the back buffer. With `changed` (drawable pixels, origin top
+  // left), only that part of the window differs from what it shows, and only it may be sent.
   void SwapBuffers();
+  void SwapBuffers(const Render::RectI& changed);
 
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
@@ -73,7 +77,16 @@ class Platform {
   // Off while a game plays (the player reads without touching anything); menus may allow it.
   void SetDisplaySleepAllowed(bool allowed);
 
+  // Whether the back buffer keeps its pixels from one frame to the next, so that a frame may
+  // redraw only what changed in it.
+  bool BackBufferPreserved() const;
+  // How frames reach the screen ("copy-sub-buffer", "swap-preserved", "swap"), for logs.
+  const char* PresentMethod() const;
+
   IHaptics& Haptics() { return *haptics_; }
+  // SDL's window, for the few platform-level users that need it (a debug overlay's backend,
+  // test tools reading the screen); game code has no business with it.
+  SDL_Window* NativeWindow() const { return window_; }
   // The name of SDL's video driver in use ("x11", "wayland", "offscreen").
   std::string VideoDriver() const;
 
@@ -89,6 +102,7 @@ class Platform {
   bool quitRequested_ = false;
   std::unique_ptr<SdlEventTranslator> translator_;
   std::unique_ptr<IHaptics> haptics_;
+  std::unique_ptr<WindowPresenter> presenter_;
   std::vector<PlatformEvent> events_;
   InputState input_;
 };

@@ -62,12 +62,16 @@ GlRenderer::CreateResult GlRenderer::Create(int drawableWidth, int drawableHeigh
   }
   GLint units = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  const int slotCount = std::clamp(std::min(options.textureSlots, static_cast<int>(units)), 1, kMaxTextureSlots);
+  const std::string device = GlString(GL_RENDERER);
+  const bool software = device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos ||
+                        device.find("SwiftShader") != std::string::npos;
+  const int wanted = options.textureSlots > 0 ? options.textureSlots : (software ? 1 : kDefaultGpuSlots);
+  const int slotCount = std::clamp(std::min(wanted, static_cast<int>(units)), 1, kMaxTextureSlots);
   std::string error;
   std::unique_ptr<GlMaterialStore> materials = GlMaterialStore::Create(slotCount, error);
   if (!materials) return {nullptr, error};
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(slotCount, std::move(materials)));
-  renderer->deviceName_ = GlString(GL_RENDERER);
+  renderer->deviceName_ = device;
   renderer->SetWindowSize(drawableWidth, drawableHeight);
   renderer->EnsureStage();
   return {std::move(renderer), ""};
@@ -135,6 +139,7 @@ void GlRenderer::SetWindowSize(int drawableWidth, int drawableHeight) {
   if (letterbox_.WindowWidth() == drawableWidth && letterbox_.WindowHeight() == drawableHeight) return;
   letterbox_ = Letterbox(drawableWidth, drawableHeight);
   presentPending_ = true;
+  fullPresentOwed_ = true;
 }
 
 void GlRenderer::EnsureStage() {
@@ -147,6 +152,7 @@ void GlRenderer::EnsureStage() {
   textures_->Destroy(stage_);
   stage_ = resized;
   stageNeedsFullRedraw_ = true;
+  fullPresentOwed_ = true;
 }
 
 std::optional<GlSurface> GlRenderer::SurfaceFor(TextureId target) {
@@ -184,6 +190,8 @@ void GlRenderer::Draw(const DrawList& list, TextureId target) {
   counters_.quads = batcher_.QuadCount();
   counters_.pixelsRedrawn = static_cast<std::int64_t>(surface->geometry.damage.width) * surface->geometry.damage.height;
   if (!target.Valid()) {
+    const RectI& damage = surface->geometry.damage;
+    presentDamage_ = presentDamage_ ? Union(*presentDamage_, damage) : damage;
     stageNeedsFullRedraw_ = false;
     presentPending_ = true;
   }
@@ -204,23 +212,67 @@ const SpriteBatcher& GlRenderer::BuildBatches(const DrawList& list, TextureId ta
 
 void GlRenderer::UploadBatches() { pass_->Upload(batcher_.Vertices()); }
 
-void GlRenderer::Present() {
+void GlRenderer::RequestPresent() {
+  presentPending_ = true;
+  fullPresentOwed_ = true;
+}
+
+void GlRenderer::SetBackBufferPreserved(bool preserved) {
+  backBufferPreserved_ = preserved;
+  fullPresentOwed_ = true;
+}
+
+RectI GlRenderer::Present() {
   presentPending_ = false;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, letterbox_.WindowWidth(), letterbox_.WindowHeight());
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  lastPresentedPixels_ = 0;
   const GlTexture* stage = textures_->Find(stage_);
   const RectI& viewport = letterbox_.Viewport();
-  if (stage == nullptr || IsEmpty(viewport)) return;
-  const bool exact = stage->width == viewport.width && stage->height == viewport.height;
+  const bool exact = stage != nullptr && stage->width == viewport.width && stage->height == viewport.height;
+  const bool partial = backBufferPreserved_ && !fullPresentOwed_ && exact && presentDamage_.has_value();
+  RectI changed;
+  if (partial) {
+    changed = PresentRegion(*stage, *presentDamage_);
+  } else if (stage != nullptr && !IsEmpty(viewport)) {
+    changed = PresentAll(*stage);
+    fullPresentOwed_ = false;
+  }
+  presentDamage_.reset();
+  return changed;
+}
+
+RectI GlRenderer::PresentAll(const GlTexture& stage) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  const RectI& viewport = letterbox_.Viewport();
+  // Bars only where the stage does not cover the window.
+  if (viewport.width != letterbox_.WindowWidth() || viewport.height != letterbox_.WindowHeight()) {
+    glViewport(0, 0, letterbox_.WindowWidth(), letterbox_.WindowHeight());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const bool exact = stage.width == viewport.width && stage.height == viewport.height;
   // Stage rows run top first, the window's bottom first: the copy turns them over.
   const int bottom = letterbox_.WindowHeight() - viewport.y - viewport.height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, stage->framebuffer);
-  glBlitFramebuffer(0, 0, stage->width, stage->height, viewport.x, bottom + viewport.height,
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stage.framebuffer);
+  glBlitFramebuffer(0, 0, stage.width, stage.height, viewport.x, bottom + viewport.height,
                     viewport.x + viewport.width, bottom, GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  lastPresentedPixels_ = static_cast<std::int64_t>(viewport.width) * viewport.height;
+  return RectI{0, 0, letterbox_.WindowWidth(), letterbox_.WindowHeight()};
+}
+
+// The stage texture matches the viewport pixel for pixel here, so a region is a plain copy.
+RectI GlRenderer::PresentRegion(const GlTexture& stage, const RectI& region) {
+  const RectI& viewport = letterbox_.Viewport();
+  const int top = letterbox_.WindowHeight() - viewport.y - region.y;  // GL rows count from the bottom
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stage.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(region.x, region.y, region.x + region.width, region.y + region.height, viewport.x + region.x,
+                    top, viewport.x + region.x + region.width, top - region.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  lastPresentedPixels_ = static_cast<std::int64_t>(region.width) * region.height;
+  return RectI{viewport.x + region.x, viewport.y + region.y, region.width, region.height};
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadWindowPixels() const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,17 @@ class GlTextureStore;
 class GlMaterialStore;
 class GlSpritePass;
 struct GlSurface;
+struct GlTexture;
 
 struct GlRendererOptions {
-  // Textures the default sprite material samples in one draw call (capped by the GPU's units).
-  int textureSlots = 8;
+  // Textures the default sprite material samples in one draw call (capped by the GPU's
+  // units). 0 chooses: one on a software rasteriser, which pays for every slot at every pixel
+  // (eight slots made a full frame three times slower under llvmpipe than ten draw calls
+  // did), and kDefaultGpuSlots on a GPU, where a draw call costs more than a branch.
+  int textureSlots = 0;
 };
+
+inline constexpr int kDefaultGpuSlots = 8;
 
 // What the last Draw did, for tests and benchmarks.
 struct RenderCounters {
@@ -69,11 +76,17 @@ class GlRenderer final : public IRenderer {
   // next Draw, and shown again.
   void SetWindowSize(int drawableWidth, int drawableHeight);
   const Letterbox& WindowLetterbox() const { return letterbox_; }
-  // The window lost its content (exposed after being covered): show the stage again.
-  void RequestPresent() { presentPending_ = true; }
+  // The window lost its content (exposed after being covered): show the whole stage again.
+  void RequestPresent();
+  // Whether the window's back buffer keeps its pixels across swaps (the platform knows);
+  // then a present copies only what changed since the last one.
+  void SetBackBufferPreserved(bool preserved);
   bool PresentPending() const { return presentPending_; }
-  // Copies the stage letterboxed into the window's back buffer; the platform swaps after it.
-  void Present();
+  // Copies the stage letterboxed into the window's back buffer and returns the part of the
+  // window that changed (drawable pixels, origin top left), for the platform to show.
+  RectI Present();
+  // Window pixels the last Present copied.
+  std::int64_t LastPresentedPixels() const { return lastPresentedPixels_; }
   // The window's back buffer, RGBA8 rows top to bottom (before the swap).
   std::vector<std::uint8_t> ReadWindowPixels() const;
 
@@ -93,6 +106,8 @@ class GlRenderer final : public IRenderer {
   std::optional<GlSurface> SurfaceFor(TextureId target);
   void EnsureStage();
   TextureId StageCopy(int width, int height, bool rgb);
+  RectI PresentAll(const GlTexture& stage);
+  RectI PresentRegion(const GlTexture& stage, const RectI& region);
 
   std::unique_ptr<GlTextureStore> textures_;
   std::unique_ptr<GlMaterialStore> materials_;
@@ -103,6 +118,10 @@ class GlRenderer final : public IRenderer {
   TextureId stage_;
   bool stageNeedsFullRedraw_ = true;
   bool presentPending_ = true;
+  bool backBufferPreserved_ = false;
+  bool fullPresentOwed_ = true;
+  std::optional<RectI> presentDamage_;  // stage pixels changed since the last present
+  std::int64_t lastPresentedPixels_ = 0;
   RenderCounters counters_;
   std::string deviceName_;
 };

@@ -13,6 +13,16 @@ std::string SpriteFragment(int slotCount) {
       "flat in uint v_slot;\n"
       "out vec4 fragColor;\n";
   for (int i = 0; i < slotCount; ++i) source += "uniform sampler2D u_slot" + std::to_string(i) + ";\n";
+  if (slotCount == 1) {
+    // One sample and a select, no branch: a software rasteriser runs every branch of a
+    // shader for every pixel, so this is what keeps fill cheap there.
+    source +=
+        "void main() {\n"
+        "  vec4 texel = texture(u_slot0, v_uv);\n"
+        "  fragColor = (v_slot == 255u ? vec4(1.0) : texel) * v_color;\n"
+        "}\n";
+    return source;
+  }
   // Samplers cannot be indexed by a varying in GLSL ES 3.00; a switch keeps it one branch.
   source += "void main() {\n  vec4 texel = vec4(1.0);\n  switch (v_slot) {\n";
   for (int i = 0; i < slotCount; ++i) {

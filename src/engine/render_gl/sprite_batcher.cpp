@@ -32,6 +32,13 @@ RectI Intersect(const RectI& a, const RectI& b) {
   return FromEdges(left, top, right, bottom);
 }
 
+RectI Union(const RectI& a, const RectI& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return FromEdges(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x + a.width, b.x + b.width),
+                   std::max(a.y + a.height, b.y + b.height));
+}
+
 RectI OutwardPixels(const RectF& units, const BatchSurface& surface) {
   const float scaleX = static_cast<float>(surface.pixelWidth) / surface.unitsWidth;
   const float scaleY = static_cast<float>(surface.pixelHeight) / surface.unitsHeight;

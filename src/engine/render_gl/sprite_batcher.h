@@ -94,6 +94,8 @@ class SpriteBatcher {
 // surface; what a damaged region needs redrawn.
 RectI OutwardPixels(const RectF& units, const BatchSurface& surface);
 RectI Intersect(const RectI& a, const RectI& b);
+// The smallest rectangle holding both.
+RectI Union(const RectI& a, const RectI& b);
 inline bool IsEmpty(const RectI& rect) { return rect.width <= 0 || rect.height <= 0; }
 
 }  // namespace Engine::Render

@@ -1,6 +1,7 @@
 // Drawing only what changed: a list without damage costs nothing and leaves the stage (and the
-// window) alone; a damaged region is redrawn there and nowhere else; a resized window owes a
-// full redraw whatever the list says.
+// window) alone; a damaged region is redrawn there and nowhere else, and copied alone to a
+// window whose back buffer is kept; a resized window owes a full redraw whatever the list says.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include "gl_test_support.h"
@@ -111,6 +112,52 @@ TEST_F(GlDamage, ExposedWindowIsShownAgainWithoutRedrawing) {
   Renderer().Present();
   EXPECT_FALSE(Renderer().PresentPending());
   EXPECT_TRUE(Near(PixelAt(Renderer().ReadWindowPixels(), 1280, 150, 150), {0, 0, 255, 255}));
+}
+
+// Paints a white square straight into the window's back buffer, where no present should go.
+void MarkWindow(int x, int windowRowTop, int windowHeight) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, windowHeight - windowRowTop - 10, 10, 10);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+TEST_F(GlDamage, KeptBackBufferReceivesOnlyTheChangedRegions) {
+  Renderer().SetBackBufferPreserved(true);
+  DrawFirstFrame();
+  EXPECT_EQ(Renderer().LastPresentedPixels(), 1280 * 720);
+  MarkWindow(1000, 700, 720);
+  DrawList list = Scene(Color{0, 1, 0, 1});
+  list.Damage(RectF{100, 100, 50, 50});
+  Renderer().Draw(list);
+  list.Clear();
+  list = Scene(Color{0, 1, 0, 1});
+  list.Damage(RectF{250, 250, 10, 10});
+  Renderer().Draw(list);  // two draws before one present: both regions go
+  Renderer().Present();
+  EXPECT_EQ(Renderer().LastPresentedPixels(), 160 * 160);
+  const auto window = Renderer().ReadWindowPixels();
+  EXPECT_TRUE(Near(PixelAt(window, 1280, 120, 120), {0, 255, 0, 255}));
+  EXPECT_TRUE(Near(PixelAt(window, 1280, 255, 255), {0, 255, 0, 255}));
+  EXPECT_TRUE(Near(PixelAt(window, 1280, 1005, 705), {255, 255, 255, 255}));  // untouched
+  EXPECT_TRUE(Near(PixelAt(window, 1280, 200, 150), {0, 0, 255, 255}));
+
+  Renderer().RequestPresent();  // exposed: the whole stage again
+  Renderer().Present();
+  EXPECT_EQ(Renderer().LastPresentedPixels(), 1280 * 720);
+  EXPECT_TRUE(Near(PixelAt(Renderer().ReadWindowPixels(), 1280, 1005, 705), {255, 0, 0, 255}));
+}
+
+TEST_F(GlDamage, BackBufferThatIsNotKeptGetsTheWholeStageEachTime) {
+  Renderer().SetBackBufferPreserved(false);
+  DrawFirstFrame();
+  DrawList list = Scene(Color{0, 1, 0, 1});
+  list.Damage(RectF{100, 100, 50, 50});
+  Renderer().Draw(list);
+  Renderer().Present();
+  EXPECT_EQ(Renderer().LastPresentedPixels(), 1280 * 720);
 }
 
 }  // namespace

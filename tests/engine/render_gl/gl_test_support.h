@@ -82,6 +82,7 @@ class GlTest : public testing::Test {
     GlRenderer::CreateResult created = GlRenderer::Create(drawable.width, drawable.height);
     if (!created.renderer) GTEST_SKIP() << "GL context cannot draw: " << created.error;
     renderer_ = std::move(created.renderer);
+    renderer_->SetBackBufferPreserved(platform_->BackBufferPreserved());
   }
 
   void TearDown() override {
