@@ -1,0 +1,144 @@
+#include "engine/ui/layout_reader.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/ui/layout_context.h"
+#include "engine/ui/layout_values.h"
+#include "engine/ui/node.h"
+#include "engine/ui/node_reader.h"
+
+namespace Engine::UI {
+
+namespace {
+
+// Catches the parser's complaint without throwing it, to name where the file goes wrong.
+class ParseErrorCatcher final : public nlohmann::json_sax<Json> {
+ public:
+  std::string message;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    message = error.what();
+    return false;
+  }
+};
+
+std::optional<ScreenConfig::Value> ConfigValue(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) return value.get<std::string>();
+  if (!value.is_array()) return std::nullopt;
+  if (std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); })) {
+    return value.get<std::vector<double>>();
+  }
+  if (std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); })) {
+    return value.get<std::vector<std::string>>();
+  }
+  return std::nullopt;
+}
+
+void Flatten(const Json& object, const std::string& prefix, ScreenConfig& config, const std::string& file) {
+  for (const auto& [key, value] : object.items()) {
+    const std::string name = prefix.empty() ? key : prefix + "." + key;
+    if (value.is_object()) {
+      Flatten(value, name, config, file);
+    } else if (auto converted = ConfigValue(value)) {
+      config.Set(name, std::move(*converted));
+    } else if (!value.is_null()) {
+      Log::Warning(file + ": config \"" + name + "\" is neither a number, a string, true/false nor a list of "
+                                                  "numbers or of strings; left out");
+    }
+  }
+}
+
+}  // namespace
+
+struct LayoutReader::Document {
+  Json json;
+};
+
+LayoutReader::LayoutReader(std::string file, ITextureProvider& textures)
+    : file_(std::move(file)), textures_(textures) {}
+
+LayoutReader::~LayoutReader() = default;
+
+bool LayoutReader::Parse(std::string_view text) {
+  document_.reset();
+  Json json = Json::parse(text, nullptr, false);
+  std::string problem;
+  if (json.is_discarded()) {
+    ParseErrorCatcher catcher;
+    Json::sax_parse(text, &catcher);
+    problem = "is not valid JSON (" + catcher.message + ")";
+  } else if (!json.is_object()) {
+    problem = "is not a JSON object";
+  }
+  if (!problem.empty()) {
+    std::string line = file_ + ": " + problem + "; the screen stays empty";
+    Log::Error(line);
+    errors_.push_back(std::move(line));
+    return false;
+  }
+  document_ = std::make_unique<Document>(Document{std::move(json)});
+  return true;
+}
+
+void LayoutReader::Unreadable() {
+  document_.reset();
+  std::string line = file_ + ": cannot be read; the screen stays empty";
+  Log::Error(line);
+  errors_.push_back(std::move(line));
+}
+
+void LayoutReader::Build(Node& screenRoot) {
+  if (!document_) return;
+  LayoutContext context(file_, textures_, screenRoot, errors_);
+  NodeReader(context).Read(document_->json, screenRoot, 0, true);
+  context.RunLinks();
+}
+
+ScreenConfig LayoutReader::Config() const {
+  ScreenConfig config(file_);
+  if (!document_) return config;
+  const auto it = document_->json.find("config");
+  if (it != document_->json.end() && it->is_object()) Flatten(*it, "", config, file_);
+  return config;
+}
+
+bool LayoutReader::HasTemplate(std::string_view name) const {
+  if (!document_) return false;
+  const auto templates = document_->json.find("templates");
+  return templates != document_->json.end() && templates->is_object() && templates->contains(name);
+}
+
+Node* LayoutReader::Instantiate(std::string_view name, Node& parent, Node& screenRoot) {
+  if (!HasTemplate(name)) {
+    Log::Error(file_ + ": no template \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  const Json& spec = (*document_->json.find("templates"))[std::string(name)];
+  LayoutContext context(file_, textures_, screenRoot, errors_);
+  if (!spec.is_object()) {
+    context.Error(parent, "template \"" + std::string(name) + "\" is not an object");
+    return nullptr;
+  }
+  const auto childName = spec.find("name");
+  Node& node = parent.CreateChild(childName != spec.end() && childName->is_string() ? childName->get<std::string>()
+                                                                                    : std::string(name));
+  NodeReader(context).Read(spec, node, 1);
+  context.RunLinks();
+  return &node;
+}
+
+}  // namespace Engine::UI
