@@ -9,6 +9,7 @@
 #include "app/display.h"
 #include "app/game_script_resources.h"
 #include "app/run_loop.h"
+#include "app/screen_preview.h"
 #include "app/headless/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
@@ -112,6 +113,7 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   GameConfig config;
   if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
   if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
+  if (!options.screen.empty()) return RunScreenPreview(options, err);
   Definitions definitions(config.definitions);
   HeadlessGame::Options gameOptions = GameOptions(options, config, definitions);
   const std::string script = gameOptions.configuration.InitialScriptName;

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   app.add_option("--dump-state", run.dumpFile, "Write the game's state as JSON at exit");
   app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go");
   app.add_option("--screenshot", run.screenshots, "Write the drawn frame FRAME as a PNG file: FRAME:PATH (repeatable)");
+  app.add_option("--screen", run.screen, "Open the layout screen NAME of the game folder on its own (layouts/NAME.json)");
   app.add_flag("--render-all", run.renderAll, "Headless: draw every frame, not only the ones a screenshot needs");
   try {
     app.parse(argc, argv);

@@ -14,7 +14,8 @@ void TraceWriter::Write(std::string_view ev, Json fields) {
   line["frame"] = frame_();
   line["ev"] = ev;
   for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-  if (out_.is_open()) out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  // Flushed line by line: a test may read the trace while the game still runs.
+  if (out_.is_open()) out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
   if (keep_) events_.push_back(std::move(line));
 }
 

@@ -1,0 +1,115 @@
+#include "app/screen_preview.h"
+
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <thread>
+
+#include "app/display.h"
+#include "app/headless/trace_writer.h"
+#include "app/layout_preview_controller.h"
+#include "engine/core/log.h"
+#include "engine/loop/frame_loop.h"
+#include "engine/loop/steady_time_source.h"
+#include "engine/ui/screen_controllers.h"
+#include "engine/ui/screen_manager.h"
+#include "persist/resource_manager.h"
+
+namespace App {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::string> ReadGameFile(const std::string& path) {
+  const auto bytes = ResourceManager::GameFolder().ReadFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::unique_ptr<Display> OpenDisplay(bool headless, std::string& error) {
+  Display::OpenResult opened = Display::Open(headless);
+  if (!opened.display && !headless) {
+    Engine::Log::Info("no window (" + opened.error + "): running headless");
+    opened = Display::Open(true);
+  }
+  error = opened.error;
+  return std::move(opened.display);
+}
+
+// One frame of the preview: events, the logical frame, a picture when one is needed.
+void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {
+  if (!display.Platform().Headless()) display.HandleEvents(nullptr, nullptr);
+  loop.RunLogicalFrame();
+  if (draw) display.Draw();
+}
+
+}  // namespace
+
+int RunScreenPreview(const RunnerOptions& options, std::ostream& err) {
+  std::vector<ScreenshotRequest> screenshots;
+  for (const std::string& text : options.screenshots) {
+    const auto request = ParseScreenshotRequest(text);
+    if (!request) {
+      err << "advplay: --screenshot takes FRAME:PATH with FRAME from 1: " << text << '\n';
+      return 2;
+    }
+    screenshots.push_back(*request);
+  }
+  std::string error;
+  std::unique_ptr<Display> display = OpenDisplay(options.headless, error);
+  if (!display) {
+    err << "advplay: cannot draw: " << error << '\n';
+    return 2;
+  }
+  Engine::FrameLoop loop;
+  std::int64_t frame = 0;
+  TraceWriter trace(options.traceFile, [&frame] { return frame; });
+  if (!options.traceFile.empty() && !trace.IsOpen()) {
+    err << "advplay: cannot write the trace file " << options.traceFile << '\n';
+    return 2;
+  }
+  const Engine::UpdateHandle canvasUpdates = display->Canvas().AttachTo(loop);
+  Engine::UI::ScreenManager screens(display->Canvas(), display->Textures(), ReadGameFile, &loop);
+  screens.SetListener([&trace](std::string_view what, std::string_view name) {
+    trace.Write("screen", Json{{"what", what}, {"name", name}});
+  });
+  const bool preview = !Engine::UI::ScreenControllers::IsRegistered(options.screen);
+  if (preview) {
+    Engine::UI::ScreenControllers::Register(options.screen, [&trace] {
+      return std::make_unique<LayoutPreviewController>(
+          [&trace](const std::string& what, const std::string& node, double value) {
+            trace.Write("ui", Json{{"what", what}, {"node", node}, {"value", value}});
+          });
+    });
+  }
+  if (!screens.LoadScreen(options.screen)) {
+    err << "advplay: not a screen name: " << options.screen << '\n';
+    return 2;
+  }
+  const bool windowed = !display->Platform().Headless();
+  const std::int64_t limit = options.frames >= 0 ? options.frames
+                             : windowed          ? std::numeric_limits<std::int64_t>::max()
+                                                 : 1;
+  const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
+  while (frame < limit && !display->Platform().QuitRequested()) {
+    const double start = clock.Now();
+    ++frame;
+    bool shoot = false;
+    for (const auto& request : screenshots) shoot |= request.frame == frame;
+    RunFrame(*display, loop, windowed || shoot || options.renderAll);
+    for (const auto& request : screenshots) {
+      if (request.frame == frame) display->SaveScreenshot(request.path);
+    }
+    loop.EndFrame();
+    const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();
+    if (windowed && left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  }
+  if (!options.dumpFile.empty()) {
+    std::ofstream(options.dumpFile) << Json{{"frame", frame}, {"screens", screens.OpenScreens()}}.dump(2) << '\n';
+  }
+  if (preview) Engine::UI::ScreenControllers::Unregister(options.screen);
+  return 0;
+}
+
+}  // namespace App

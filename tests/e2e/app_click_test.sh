@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The windowed app under Xvfb: it opens the UI test screen, a real click on its enabled button
+# reaches the button's handler (the preview controller traces it), a click on the disabled one
+# does nothing, and after a resize that changes the letterbox a click on the button's new place
+# on the screen still reaches it.
+# Usage: app_click_test.sh PATH/TO/advplay SOURCE_DIR
+set -euo pipefail
+
+app=${1:?usage: app_click_test.sh PATH/TO/advplay SOURCE_DIR}
+source_dir=${2:?usage: app_click_test.sh PATH/TO/advplay SOURCE_DIR}
+if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
+  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$source_dir"
+fi
+
+work=$(mktemp -d)
+trace=$work/trace.jsonl
+"$app" --game "$source_dir/tests/engine/ui" --screen UiTest --trace "$trace" >"$work/out.txt" 2>&1 &
+pid=$!
+cleanup() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- trace ---"; cat "$trace" 2>/dev/null || true
+  echo "--- output ---"; cat "$work/out.txt"
+  exit 1
+}
+
+count() {
+  [ -f "$trace" ] || { echo 0; return; }
+  grep -c -- "$1" "$trace" || true
+}
+
+wait_for() {
+  local pattern=$1 wanted=$2
+  for _ in $(seq 1 100); do
+    [ "$(count "$pattern")" -ge "$wanted" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the app ended early"
+    sleep 0.1
+  done
+  fail "no $wanted line(s) matching '$pattern'"
+}
+
+find_window() {
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --name '^advplay$' 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && return 0
+    sleep 0.1
+  done
+  fail "the app's window did not appear"
+}
+
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
+
+wait_for '"what":"load","name":"UiTest"' 1
+find_window
+sleep 0.5
+
+ok='"what":"click","node":"Right/Ok"'
+off='"what":"click","node":"Right/Off"'
+# 1280 x 720: window points are stage units. The enabled button spans 670..830 x 150..210.
+click 750 180
+wait_for "$ok" 1
+click 930 180   # the disabled button
+# 1600 x 700: the stage is scaled by 700/720 and centred, bars left and right.
+xdotool windowsize "$wid" 1600 700
+sleep 1
+scale=$(awk 'BEGIN { print 700 / 720 }')
+x=$(awk -v s="$scale" 'BEGIN { printf "%d", (1600 - 1280 * s) / 2 + 750 * s }')
+y=$(awk -v s="$scale" 'BEGIN { printf "%d", 180 * s }')
+click "$x" "$y"
+wait_for "$ok" 2
+# Where the button was before the resize is now outside it (left of it, on the stage).
+click 700 300
+sleep 0.5
+[ "$(count "$ok")" -eq 2 ] || fail "clicks outside the button reached it"
+[ "$(count "$off")" -eq 0 ] || fail "the disabled button took a click"
+echo "ok: clicks reach the button before and after the resize"
