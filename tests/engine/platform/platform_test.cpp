@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "support/keep_gl_driver.h"
+
 namespace {
 
 using namespace Engine;
@@ -15,7 +17,9 @@ Platform::OpenResult OpenHeadless(int width = 1280, int height = 720) {
   options.headless = true;
   options.width = width;
   options.height = height;
-  return Platform::Open(options);
+  Platform::OpenResult opened = Platform::Open(options);
+  TestSupport::KeepGlDriverLoaded();
+  return opened;
 }
 
 TEST(HeadlessPlatform, OpensOffscreenWithoutADisplay) {

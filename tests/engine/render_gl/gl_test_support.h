@@ -13,6 +13,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render_gl/gl_renderer.h"
+#include "support/keep_gl_driver.h"
 
 namespace TestSupport {
 
@@ -78,6 +79,7 @@ class GlTest : public testing::Test {
     Engine::Platform::OpenResult opened = Engine::Platform::Open(options);
     if (!opened.platform) GTEST_SKIP() << "no headless GL context: " << opened.error;
     platform_ = std::move(opened.platform);
+    KeepGlDriverLoaded();
     const Engine::WindowSize drawable = platform_->DrawableSize();
     GlRenderer::CreateResult created = GlRenderer::Create(drawable.width, drawable.height);
     if (!created.renderer) GTEST_SKIP() << "GL context cannot draw: " << created.error;
