@@ -72,6 +72,7 @@ class ScreenManagerTest : public ::testing::Test {
     canvas.PointerUp(0, at);
   }
 
+  Log::Capture quiet;
   Canvas canvas;
   Testing::FakeTextures textures;
   std::map<std::string, std::string> files;
