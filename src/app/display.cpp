@@ -19,6 +19,7 @@ Display::OpenResult Display::Open(bool headless) {
   auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height);
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
+  display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
@@ -66,8 +67,9 @@ void Display::Draw() {
   canvas_.Render(list_);
   renderer_->Draw(list_);
   if (renderer_->PresentPending()) {
-    renderer_->Present();
-    platform_->SwapBuffers();
+    // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
+    const Engine::Render::RectI changed = renderer_->Present();
+    platform_->SwapBuffers(changed);
   }
 }
 
