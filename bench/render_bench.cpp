@@ -178,8 +178,9 @@ void BM_RevealFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RevealFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// The present alone: the kept stage copied into the window.
-void BM_PresentOnly(benchmark::State& state) {
+// A full present alone: the whole kept stage copied into the window (after a resize or an
+// expose, or where the back buffer is not kept).
+void BM_FullPresent(benchmark::State& state) {
   Context& context = SharedContext(0);
   if (!Ready(state, context)) return;
   Scene scene = MakeScene(*context.renderer);
@@ -190,7 +191,7 @@ void BM_PresentOnly(benchmark::State& state) {
   }
   Release(*context.renderer, scene);
 }
-BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FullPresent)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Nothing changed: no drawing, no present.
 void BM_IdleFrame(benchmark::State& state) {

@@ -47,7 +47,8 @@ class GlRenderer final : public IRenderer {
     std::unique_ptr<GlRenderer> renderer;  // none when the context cannot draw
     std::string error;
   };
-  // Needs the platform's GL context current; `drawableWidth` x `drawableHeight` is the window.
+  // Needs the platform's GL context current, and must go before it; `drawableWidth` x
+  // `drawableHeight` is the window.
   static CreateResult Create(int drawableWidth, int drawableHeight, GlRendererOptions options = {});
   ~GlRenderer() override;
 

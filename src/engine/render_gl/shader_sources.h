@@ -8,7 +8,7 @@
 
 namespace Engine::Render::ShaderSources {
 
-// Inputs a material's fragment shader can use; docs/rendering.md describes them.
+// What a material's fragment shader receives (docs/rendering.md lists it for shader writers).
 inline constexpr std::string_view kVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
