@@ -56,6 +56,15 @@ void CheckNested(const Json& spec, const char* key, const std::vector<FieldSpec>
   for (std::string& unknown : nested.unknown) problems.unknown.push_back(std::string(key) + "." + unknown);
 }
 
+// The common properties of the controls, with a control's own.
+FieldProblems CheckSelectable(const Json& spec, std::initializer_list<FieldSpec> own) {
+  FieldProblems problems = LayoutValues::Check(spec, With(SelectableFields(), own));
+  CheckNested(spec, "colors", {{"normal", K::Color}, {"highlighted", K::Color}, {"pressed", K::Color}, {"disabled", K::Color}},
+              problems);
+  CheckNested(spec, "sprites", {{"highlighted", K::Sprite}, {"pressed", K::Sprite}, {"disabled", K::Sprite}}, problems);
+  return problems;
+}
+
 template <class T, class Apply>
 void IfPresent(const Json& spec, const char* key, Apply apply) {
   if (const auto member = spec.find(key); member != spec.end()) apply(member->get<T>());
@@ -196,43 +205,38 @@ void ComponentReader::ApplySelectable(const Json& spec, Node& node, Selectable& 
     selectable.Sprites(std::move(sprites));
   });
   IfPresent<std::string>(spec, "targetGraphic", [&](const std::string& path) {
-    context_.Link([this, &node, &selectable, path] {
-      Node* target = context_.Resolve(node, path);
+    context_.Link([&context = context_, &node, &selectable, path] {
+      Node* target = context.Resolve(node, path);
       Graphic* graphic = target != nullptr ? target->GetComponent<Graphic>() : nullptr;
-      if (target != nullptr && graphic == nullptr) context_.Warning(node, "'" + path + "' has no graphic to show the states");
+      if (target != nullptr && graphic == nullptr) context.Warning(node, "'" + path + "' has no graphic to show the states");
       selectable.TargetGraphic(graphic);
     });
   });
 }
 
 void ComponentReader::ReadButton(const Json& spec, Node& node) {
-  FieldProblems problems = LayoutValues::Check(spec, SelectableFields());
-  CheckNested(spec, "colors", {{"normal", K::Color}, {"highlighted", K::Color}, {"pressed", K::Color}, {"disabled", K::Color}}, problems);
-  CheckNested(spec, "sprites", {{"highlighted", K::Sprite}, {"pressed", K::Sprite}, {"disabled", K::Sprite}}, problems);
+  const FieldProblems problems = CheckSelectable(spec, {});
   if (!context_.Accept(node, "Button", problems)) return;
   ApplySelectable(spec, node, node.AddComponent<Button>());
 }
 
 void ComponentReader::ReadToggle(const Json& spec, Node& node) {
-  FieldProblems problems =
-      LayoutValues::Check(spec, With(SelectableFields(), {{"isOn", K::Bool}, {"mark", K::Path}, {"group", K::Path}}));
-  CheckNested(spec, "colors", {{"normal", K::Color}, {"highlighted", K::Color}, {"pressed", K::Color}, {"disabled", K::Color}}, problems);
-  CheckNested(spec, "sprites", {{"highlighted", K::Sprite}, {"pressed", K::Sprite}, {"disabled", K::Sprite}}, problems);
+  const FieldProblems problems = CheckSelectable(spec, {{"isOn", K::Bool}, {"mark", K::Path}, {"group", K::Path}});
   if (!context_.Accept(node, "Toggle", problems)) return;
   Toggle& toggle = node.AddComponent<Toggle>();
   ApplySelectable(spec, node, toggle);
   IfPresent<bool>(spec, "isOn", [&toggle](bool v) { toggle.SetIsOnWithoutNotify(v); });
   IfPresent<std::string>(spec, "mark", [&](const std::string& path) {
-    context_.Link([this, &node, &toggle, path] {
-      Node* target = context_.Resolve(node, path);
+    context_.Link([&context = context_, &node, &toggle, path] {
+      Node* target = context.Resolve(node, path);
       if (target != nullptr) toggle.Mark(target->GetComponent<Graphic>());
     });
   });
   IfPresent<std::string>(spec, "group", [&](const std::string& path) {
-    context_.Link([this, &node, &toggle, path] {
-      Node* target = context_.Resolve(node, path);
+    context_.Link([&context = context_, &node, &toggle, path] {
+      Node* target = context.Resolve(node, path);
       ToggleGroup* group = target != nullptr ? target->GetComponent<ToggleGroup>() : nullptr;
-      if (target != nullptr && group == nullptr) context_.Warning(node, "'" + path + "' has no ToggleGroup");
+      if (target != nullptr && group == nullptr) context.Warning(node, "'" + path + "' has no ToggleGroup");
       toggle.Group(group);
     });
   });
@@ -245,12 +249,10 @@ void ComponentReader::ReadToggleGroup(const Json& spec, Node& node) {
 }
 
 void ComponentReader::ReadSlider(const Json& spec, Node& node) {
-  FieldProblems problems = LayoutValues::Check(
-      spec, With(SelectableFields(), {{"min", K::Number}, {"max", K::Number}, {"value", K::Number},
-                                      {"wholeNumbers", K::Bool}, {"fill", K::Path}, {"handle", K::Path},
-                                      {"direction", K::Choice, {"leftToRight", "rightToLeft", "bottomToTop", "topToBottom"}}}));
-  CheckNested(spec, "colors", {{"normal", K::Color}, {"highlighted", K::Color}, {"pressed", K::Color}, {"disabled", K::Color}}, problems);
-  CheckNested(spec, "sprites", {{"highlighted", K::Sprite}, {"pressed", K::Sprite}, {"disabled", K::Sprite}}, problems);
+  const FieldProblems problems = CheckSelectable(
+      spec, {{"min", K::Number}, {"max", K::Number}, {"value", K::Number}, {"wholeNumbers", K::Bool},
+             {"fill", K::Path}, {"handle", K::Path},
+             {"direction", K::Choice, {"leftToRight", "rightToLeft", "bottomToTop", "topToBottom"}}});
   if (!context_.Accept(node, "Slider", problems)) return;
   Slider& slider = node.AddComponent<Slider>();
   ApplySelectable(spec, node, slider);
@@ -265,8 +267,8 @@ void ComponentReader::ReadSlider(const Json& spec, Node& node) {
   IfPresent<float>(spec, "value", [&slider](float v) { slider.SetValueWithoutNotify(v); });
   for (const char* key : {"fill", "handle"}) {
     IfPresent<std::string>(spec, key, [&, key](const std::string& path) {
-      context_.Link([this, &node, &slider, path, fill = std::string_view(key) == "fill"] {
-        Node* target = context_.Resolve(node, path);
+      context_.Link([&context = context_, &node, &slider, path, fill = std::string_view(key) == "fill"] {
+        Node* target = context.Resolve(node, path);
         if (fill) {
           slider.FillRect(target);
         } else {
@@ -301,9 +303,9 @@ void ComponentReader::ReadScrollView(const Json& spec, Node& node) {
   const std::string viewport = spec.value("viewport", std::string());
   std::optional<Vector2> position;
   IfPresentJson(spec, "normalizedPosition", [&position](const Json& v) { position = LayoutValues::AsVector2(v); });
-  context_.Link([this, &node, &view, content, viewport, position] {
-    if (!content.empty()) view.Content(context_.Resolve(node, content));
-    view.Viewport(viewport.empty() ? nullptr : context_.Resolve(node, viewport));
+  context_.Link([&context = context_, &node, &view, content, viewport, position] {
+    if (!content.empty()) view.Content(context.Resolve(node, content));
+    view.Viewport(viewport.empty() ? nullptr : context.Resolve(node, viewport));
     if (position) view.NormalizedPosition(*position);
   });
 }
