@@ -16,21 +16,21 @@ class ComponentReader {
  public:
   explicit ComponentReader(LayoutContext& context) : context_(context) {}
 
-  void Read(const Json& spec, Node& node);
+  void Read(const Json& entry, Node& node);
 
  private:
-  bool Check(const Json& spec, Node& node, std::string_view type, const std::vector<FieldSpec>& fields);
-  void ReadImage(const Json& spec, Node& node);
-  void ReadRawImage(const Json& spec, Node& node);
-  void ReadText(const Json& spec, Node& node);
-  void ReadCanvasGroup(const Json& spec, Node& node);
-  void ReadButton(const Json& spec, Node& node);
-  void ReadToggle(const Json& spec, Node& node);
-  void ReadToggleGroup(const Json& spec, Node& node);
-  void ReadSlider(const Json& spec, Node& node);
-  void ReadScrollView(const Json& spec, Node& node);
-  void ReadAnimator(const Json& spec, Node& node);
-  void ApplySelectable(const Json& spec, Node& node, Selectable& selectable);
+  bool Check(const Json& entry, Node& node, std::string_view type, const std::vector<FieldRule>& fields);
+  void ReadImage(const Json& entry, Node& node);
+  void ReadRawImage(const Json& entry, Node& node);
+  void ReadText(const Json& entry, Node& node);
+  void ReadCanvasGroup(const Json& entry, Node& node);
+  void ReadButton(const Json& entry, Node& node);
+  void ReadToggle(const Json& entry, Node& node);
+  void ReadToggleGroup(const Json& entry, Node& node);
+  void ReadSlider(const Json& entry, Node& node);
+  void ReadScrollView(const Json& entry, Node& node);
+  void ReadAnimator(const Json& entry, Node& node);
+  void ApplySelectable(const Json& entry, Node& node, Selectable& selectable);
 
   LayoutContext& context_;
 };

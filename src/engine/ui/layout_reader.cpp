@@ -127,16 +127,16 @@ Node* LayoutReader::Instantiate(std::string_view name, Node& parent, Node& scree
     Log::Error(file_ + ": no template \"" + std::string(name) + "\"");
     return nullptr;
   }
-  const Json& spec = (*document_->json.find("templates"))[std::string(name)];
+  const Json& entry = (*document_->json.find("templates"))[std::string(name)];
   LayoutContext context(file_, textures_, screenRoot, errors_);
-  if (!spec.is_object()) {
+  if (!entry.is_object()) {
     context.Error(parent, "template \"" + std::string(name) + "\" is not an object");
     return nullptr;
   }
-  const auto childName = spec.find("name");
-  Node& node = parent.CreateChild(childName != spec.end() && childName->is_string() ? childName->get<std::string>()
+  const auto childName = entry.find("name");
+  Node& node = parent.CreateChild(childName != entry.end() && childName->is_string() ? childName->get<std::string>()
                                                                                     : std::string(name));
-  NodeReader(context).Read(spec, node, 1);
+  NodeReader(context).Read(entry, node, 1);
   context.RunLinks();
   return &node;
 }

@@ -37,8 +37,8 @@ bool IsSprite(const Json& value) {
 
 }  // namespace
 
-bool LayoutValues::Is(const Json& value, const FieldSpec& spec) {
-  switch (spec.kind) {
+bool LayoutValues::Is(const Json& value, const FieldRule& rule) {
+  switch (rule.kind) {
     case ValueKind::Number: return IsNumber(value);
     case ValueKind::Bool: return value.is_boolean();
     case ValueKind::String:
@@ -52,7 +52,7 @@ bool LayoutValues::Is(const Json& value, const FieldSpec& spec) {
     case ValueKind::Sprite: return IsSprite(value);
     case ValueKind::Choice:
       return value.is_string() &&
-             std::find(spec.choices.begin(), spec.choices.end(), value.get<std::string>()) != spec.choices.end();
+             std::find(rule.choices.begin(), rule.choices.end(), value.get<std::string>()) != rule.choices.end();
     case ValueKind::Object: return value.is_object();
     case ValueKind::Array: return value.is_array();
     case ValueKind::Anchor: return IsNumbers(value, 2) || (value.is_string() && value.get<std::string>() == "stretch");
@@ -60,8 +60,8 @@ bool LayoutValues::Is(const Json& value, const FieldSpec& spec) {
   return false;
 }
 
-std::string LayoutValues::Expected(const FieldSpec& spec) {
-  switch (spec.kind) {
+std::string LayoutValues::Expected(const FieldRule& rule) {
+  switch (rule.kind) {
     case ValueKind::Number: return "a number";
     case ValueKind::Bool: return "true or false";
     case ValueKind::String: return "a string";
@@ -78,24 +78,24 @@ std::string LayoutValues::Expected(const FieldSpec& spec) {
     case ValueKind::Anchor: return "[x, y] or \"stretch\"";
     case ValueKind::Choice: {
       std::string list;
-      for (std::string_view choice : spec.choices) list += (list.empty() ? "" : ", ") + std::string(choice);
+      for (std::string_view choice : rule.choices) list += (list.empty() ? "" : ", ") + std::string(choice);
       return "one of " + list;
     }
   }
   return "something else";
 }
 
-FieldProblems LayoutValues::Check(const Json& object, const std::vector<FieldSpec>& fields) {
+FieldProblems LayoutValues::Check(const Json& object, const std::vector<FieldRule>& fields) {
   FieldProblems problems;
   for (const auto& item : object.items()) {
     const std::string& name = item.key();
     const Json& value = item.value();
     if (name == "type") continue;
-    const auto spec = std::find_if(fields.begin(), fields.end(), [&name](const FieldSpec& f) { return f.name == name; });
-    if (spec == fields.end()) {
+    const auto rule = std::find_if(fields.begin(), fields.end(), [&name](const FieldRule& f) { return f.name == name; });
+    if (rule == fields.end()) {
       problems.unknown.push_back(name);
-    } else if (!Is(value, *spec)) {
-      problems.wrong.push_back("\"" + name + "\" is not " + Expected(*spec));
+    } else if (!Is(value, *rule)) {
+      problems.wrong.push_back("\"" + name + "\" is not " + Expected(*rule));
     }
   }
   return problems;

@@ -26,7 +26,7 @@ enum class ValueKind {
   Anchor /* [x, y] for both anchors, or "stretch" */,
 };
 
-struct FieldSpec {
+struct FieldRule {
   std::string_view name;
   ValueKind kind;
   std::vector<std::string_view> choices = {};  // for Choice
@@ -34,15 +34,15 @@ struct FieldSpec {
 
 struct FieldProblems {
   std::vector<std::string> wrong;    // "name: expected ..."
-  std::vector<std::string> unknown;  // names not in the spec
+  std::vector<std::string> unknown;  // names without a rule
 };
 
 class LayoutValues {
  public:
-  static bool Is(const Json& value, const FieldSpec& spec);
-  static std::string Expected(const FieldSpec& spec);
+  static bool Is(const Json& value, const FieldRule& rule);
+  static std::string Expected(const FieldRule& rule);
   // Checks each member of `object` against `fields`; "type" is always allowed.
-  static FieldProblems Check(const Json& object, const std::vector<FieldSpec>& fields);
+  static FieldProblems Check(const Json& object, const std::vector<FieldRule>& fields);
 
   static float Number(const Json& value) { return value.get<float>(); }
   static Vector2 AsVector2(const Json& value);

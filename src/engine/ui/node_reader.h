@@ -17,11 +17,11 @@ class NodeReader {
 
   explicit NodeReader(LayoutContext& context) : context_(context), components_(context) {}
 
-  // `spec` has passed nothing yet; the top of a file also allows "config" and "templates".
-  void Read(const Json& spec, Node& node, int depth, bool top = false);
+  // `entry` is checked here; the top of a file also allows "config" and "templates".
+  void Read(const Json& entry, Node& node, int depth, bool top = false);
 
  private:
-  void ReadBox(const Json& spec, Node& node);
+  void ReadBox(const Json& entry, Node& node);
   void ReadChildren(const Json& list, Node& node, int depth);
 
   LayoutContext& context_;

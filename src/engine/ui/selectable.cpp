@@ -7,8 +7,12 @@
 
 namespace Engine::UI {
 
-Selectable::Selectable(Node& node) : Component(node) {
-  if (Graphic* graphic = node.GetComponent<Graphic>()) target_ = CheckedPtr<Graphic>(graphic, graphic->AliveToken());
+Selectable::Selectable(Node& node) : Component(node) {}
+
+Graphic* Selectable::TargetGraphic() const {
+  if (targetChosen_) return target_.Get();
+  // Until one is chosen, the node's own graphic, whenever it was added.
+  return GetNode().GetComponent<Graphic>();
 }
 
 void Selectable::Interactable(bool value) {
@@ -24,7 +28,7 @@ bool Selectable::IsInteractable() const {
 void Selectable::TransitionMode(Transition value) {
   if (transition_ == value) return;
   // The look of the old mode goes before the new one takes over.
-  if (Graphic* graphic = target_.Get(); graphic != nullptr && transition_ == Transition::ColorTint) {
+  if (Graphic* graphic = TargetGraphic(); graphic != nullptr && transition_ == Transition::ColorTint) {
     graphic->Tint({});
   }
   if (transition_ == Transition::SpriteSwap) ApplySprite(State::Normal);
@@ -43,7 +47,11 @@ void Selectable::Sprites(SpriteState value) {
 }
 
 void Selectable::TargetGraphic(Graphic* graphic) {
+  if (Graphic* old = TargetGraphic(); old != nullptr && old != graphic && transition_ == Transition::ColorTint) {
+    old->Tint({});
+  }
   target_ = graphic != nullptr ? CheckedPtr<Graphic>(graphic, graphic->AliveToken()) : CheckedPtr<Graphic>();
+  targetChosen_ = true;
   normalCaptured_ = false;
   shownSprite_.reset();
   ApplyState();
@@ -83,7 +91,7 @@ void Selectable::OnEnabledChanged() {
 }
 
 void Selectable::ApplyState() {
-  Graphic* graphic = target_.Get();
+  Graphic* graphic = TargetGraphic();
   if (graphic == nullptr) return;
   const State state = CurrentState();
   if (transition_ == Transition::ColorTint) {
@@ -95,7 +103,7 @@ void Selectable::ApplyState() {
 }
 
 void Selectable::ApplySprite(State state) {
-  auto* image = dynamic_cast<Image*>(target_.Get());
+  auto* image = dynamic_cast<Image*>(TargetGraphic());
   if (image == nullptr) return;
   // A sprite that someone else put on the image since the last swap is the new normal look.
   if (!normalCaptured_ || image->Sprite() != shownSprite_) normalSprite_ = image->Sprite();

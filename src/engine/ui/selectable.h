@@ -46,7 +46,8 @@ class Selectable : public Component {
   void Colors(const ColorBlock& value);
   const SpriteState& Sprites() const { return sprites_; }
   void Sprites(SpriteState value);
-  Graphic* TargetGraphic() const { return target_.Get(); }
+  // The node's own graphic until another one (or none) is chosen.
+  Graphic* TargetGraphic() const;
   void TargetGraphic(Graphic* graphic);
 
   State CurrentState() const;
@@ -70,6 +71,7 @@ class Selectable : public Component {
   ColorBlock colors_;
   SpriteState sprites_;
   CheckedPtr<Graphic> target_;
+  bool targetChosen_ = false;
   std::optional<Sprite> normalSprite_;
   std::optional<Sprite> shownSprite_;
   bool normalCaptured_ = false;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/loop/fake_time_source.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -264,6 +266,30 @@ TEST(AnimatorHandlers, AnEventMayCloseTheScreenOrJumpElsewhere) {
   jumping.animator.SetTrigger("Open");
   jumping.Advance(1);
   EXPECT_EQ(jumping.animator.CurrentStateName(), "Closed");
+}
+
+TEST(AnimatorTime, RunsOnTheGameClockAndPausesWhileItsNodeIsInactive) {
+  AnimatorScene scene;
+  FakeTimeSource wallClock;
+  FrameLoop loop(wallClock);
+  UpdateHandle attached = scene.canvas.AttachTo(loop);
+  scene.animator.SetTrigger("Open");
+  for (int i = 0; i < 15; ++i) loop.StepFrame();  // a quarter second of game time
+  EXPECT_EQ(scene.animator.CurrentStateName(), "Opening");
+  EXPECT_NEAR(scene.animator.NormalizedTime(), 0.5f, 0.05f);
+
+  scene.dialog.SetActive(false);
+  for (int i = 0; i < 60; ++i) loop.StepFrame();
+  EXPECT_NEAR(scene.animator.NormalizedTime(), 0.5f, 0.05f);
+  scene.dialog.SetActive(true);
+  scene.animator.Enabled(false);
+  for (int i = 0; i < 60; ++i) loop.StepFrame();
+  EXPECT_NEAR(scene.animator.NormalizedTime(), 0.5f, 0.05f);
+
+  scene.animator.Enabled(true);
+  attached.Reset();  // detached: the loop no longer drives the canvas
+  for (int i = 0; i < 60; ++i) loop.StepFrame();
+  EXPECT_NEAR(scene.animator.NormalizedTime(), 0.5f, 0.05f);
 }
 
 TEST(AnimatorHandlers, UnknownParametersAreLoggedAndIgnored) {

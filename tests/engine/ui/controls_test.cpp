@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
                   State::Highlighted}),
     [](const auto& info) { return info.param.name; });
 
+TEST(ButtonTarget, IsTheNodesGraphicEvenWhenAddedLaterUntilAnotherIsChosen) {
+  Canvas canvas;
+  Node& node = Place(canvas.Root(), "Button", {0, 0}, {100, 50});
+  Button& button = node.AddComponent<Button>();
+  Image& own = node.AddComponent<Image>();
+  button.Interactable(false);
+  EXPECT_EQ(own.Tint(), button.Colors().disabled);
+
+  Image& other = Place(node, "Frame", {0, 0}, {10, 10}).AddComponent<Image>();
+  button.TargetGraphic(&other);
+  EXPECT_EQ(own.Tint(), (Color{}));  // the old target lets go of its look
+  EXPECT_EQ(other.Tint(), button.Colors().disabled);
+  button.TargetGraphic(nullptr);
+  EXPECT_EQ(button.TargetGraphic(), nullptr);
+}
+
 TEST(ButtonClick, ClicksOnlyWhileInteractable) {
   ButtonScene scene;
   scene.canvas.PointerDown(0, {640, 360});

@@ -167,6 +167,26 @@ TEST(DrawListContent, QuadsComeInTreeOrderWithGroupAlphaAndClips) {
   EXPECT_TRUE(NearRect(DrawContext::Bounds(quads[2]), Ltrb(715, 335, 740, 385)));
 }
 
+TEST(DrawListContent, FadesThroughTheGraphicInterfaceReachTheDrawList) {
+  Canvas canvas;
+  Node& node = Place(canvas.Root(), "Sprite", {0, 0}, {100, 100});
+  Image& image = node.AddComponent<Image>();
+  image.Tint({0.5f, 0.5f, 0.5f, 1});  // a control's look stays under a fade
+  IGraphic& graphic = image;
+  graphic.Color(graphic.Color().WithAlpha(0.25f));
+  Render::DrawList list;
+  canvas.Render(list);
+  ASSERT_EQ(list.Quads().size(), 1u);
+  EXPECT_EQ(list.Quads()[0].color, (Color{0.5f, 0.5f, 0.5f, 0.25f}));
+  graphic.Enabled(false);
+  canvas.Render(list);
+  EXPECT_TRUE(list.Quads().empty());
+  const LivenessToken alive = graphic.AliveToken();
+  EXPECT_TRUE(alive.IsAlive());
+  node.Destroy();
+  EXPECT_FALSE(alive.IsAlive());  // a running fade lets go at once
+}
+
 TEST(DrawListContent, SlicedImageKeepsItsCornersAndMapsTheSpriteRect) {
   Canvas canvas;
   Node& frame = Place(canvas.Root(), "Frame", {0, 0}, {300, 100}, {0, 1}, {0, 1});  // 0..300 x 0..100
