@@ -11,6 +11,8 @@
 
 #include "app/headless_runner.h"
 #include "engine/image/image_decoder.h"
+#include "engine/platform/platform.h"
+#include "support/keep_gl_driver.h"
 
 namespace {
 
@@ -33,6 +35,14 @@ Rgb At(const Engine::Image& image, int x, int y) {
 class UiTestScreenshot : public testing::Test {
  protected:
   void SetUp() override {
+    {
+      // Pin Mesa's driver before the runner makes and drops its context, so that the leak
+      // checker does not count what the driver keeps in its globals.
+      Engine::PlatformOptions headless;
+      headless.headless = true;
+      auto probe = Engine::Platform::Open(headless);
+      TestSupport::KeepGlDriverLoaded();
+    }
     const fs::path shot = fs::temp_directory_path() / ("advplay_ui_shot_" + std::to_string(::getpid()) + ".png");
     App::RunnerOptions options;
     options.headless = true;
