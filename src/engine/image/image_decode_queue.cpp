@@ -29,7 +29,7 @@ ImageDecodeQueue::Ticket ImageDecodeQueue::Submit(std::string name,
   waiting_.push_back({ticket, std::move(done)});
   {
     const std::lock_guard lock(mutex_);
-    jobs_.push_back({ticket, std::move(name), std::move(bytes), limits_});
+    jobs_.push_back({ticket, std::move(name), std::move(bytes), limits_, premultiply_});
   }
   jobAdded_.notify_one();
   return ticket;
@@ -93,6 +93,7 @@ void ImageDecodeQueue::Work() {
   while (NextJob(job)) {
     DecodeResult result = job.bytes ? TryDecodeImage(*job.bytes, job.name, job.limits) : MissingImage(job.name);
     job.bytes.reset();
+    if (job.premultiply) Premultiply(result.image);
     Finish(job.ticket, std::move(result));
   }
 }

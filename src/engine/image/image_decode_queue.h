@@ -35,6 +35,9 @@ class ImageDecodeQueue {
   // Applies to pictures submitted from now on (the renderer lowers the sides to its limit).
   void SetLimits(const DecodeLimits& limits) { limits_ = limits; }
   const DecodeLimits& Limits() const { return limits_; }
+  // Pictures submitted from now on arrive premultiplied, the work done on the worker rather
+  // than at upload.
+  void SetPremultiply(bool premultiply) { premultiply_ = premultiply; }
 
   // No bytes: the file could not be read, delivered as a failure in its turn.
   Ticket Submit(std::string name, std::optional<std::vector<std::uint8_t>> bytes, Callback done);
@@ -56,6 +59,7 @@ class ImageDecodeQueue {
     std::string name;
     std::optional<std::vector<std::uint8_t>> bytes;
     DecodeLimits limits;
+    bool premultiply = false;
   };
   struct Waiting {
     Ticket ticket = 0;
@@ -70,6 +74,7 @@ class ImageDecodeQueue {
   // Main thread only.
   std::deque<Waiting> waiting_;
   DecodeLimits limits_;
+  bool premultiply_ = false;
   Ticket nextTicket_ = 1;
 
   // Shared with the workers, under mutex_.

@@ -134,6 +134,21 @@ TEST_F(DecodeQueue, LimitsApplyToLaterSubmissions) {
   EXPECT_TRUE(log.Contains("after: the header claims 3 x 2 pixels, more than the 2 x 2 allowed"));
 }
 
+TEST_F(DecodeQueue, PremultipliesWhenAsked) {
+  ImageDecodeQueue queue;
+  std::vector<Engine::Image> images;
+  const auto keep = [&](DecodeResult&& result) { images.push_back(std::move(result.image)); };
+  queue.Submit("straight", ImageTest::ReadFixture("rgba.png"), keep);
+  queue.SetPremultiply(true);
+  queue.Submit("premultiplied", ImageTest::ReadFixture("rgba.png"), keep);
+  queue.Flush();
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_FALSE(images[0].premultiplied);
+  EXPECT_EQ(images[0].PixelAt(1, 0), (ImageTest::Rgba{0, 255, 0, 128}));
+  EXPECT_TRUE(images[1].premultiplied);
+  EXPECT_EQ(images[1].PixelAt(1, 0), (ImageTest::Rgba{0, 128, 0, 128}));
+}
+
 TEST_F(DecodeQueue, DestroyedWithWorkPendingCallsNothingBack) {
   {
     ImageDecodeQueue queue(2);
