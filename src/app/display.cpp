@@ -32,7 +32,7 @@ void Display::Resize(int drawableWidth, int drawableHeight) {
   canvas_.InvalidateAll();
 }
 
-void Display::HandleEvents(const TapListener& onTap, const KeyListener& onKey) {
+void Display::HandleEvents(const Listeners& listeners) {
   platform_->PollEvents();
   for (const Engine::PlatformEvent& event : platform_->Events()) {
     const Engine::PointerEvent& p = event.pointer;
@@ -45,13 +45,22 @@ void Display::HandleEvents(const TapListener& onTap, const KeyListener& onKey) {
         // What the press went down on decides: a button takes its click, the stage a tap.
         const bool onUi = canvas_.Raycast(p.stage) != nullptr;
         canvas_.PointerUp(p.pointerId, p.stage);
-        if (!onUi && p.onStage && onTap) onTap(p);
+        if (!onUi && p.onStage && listeners.tap) listeners.tap(p);
         break;
       }
-      case Engine::PlatformEventKind::Wheel: canvas_.Scroll(event.wheel.stage, event.wheel.delta); break;
+      case Engine::PlatformEventKind::Wheel:
+        if (canvas_.Raycast(event.wheel.stage) != nullptr) {
+          canvas_.Scroll(event.wheel.stage, event.wheel.delta);
+        } else if (listeners.wheel) {
+          listeners.wheel(event.wheel);
+        }
+        break;
       case Engine::PlatformEventKind::KeyDown:
         // F11 and Alt+Enter never get here: the platform switches fullscreen itself.
-        if (onKey) onKey(event.key);
+        if (listeners.keyDown) listeners.keyDown(event.key);
+        break;
+      case Engine::PlatformEventKind::KeyUp:
+        if (listeners.keyUp) listeners.keyUp(event.key);
         break;
       case Engine::PlatformEventKind::Resize:
         Resize(event.resize.drawableWidth, event.resize.drawableHeight);

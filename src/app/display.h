@@ -29,11 +29,18 @@ class Display {
   Engine::UI::Canvas& Canvas() { return canvas_; }
   ResourceTextureProvider& Textures() { return *textures_; }
 
-  // A tap that reached no raycast target of the canvas: the game screen takes it.
-  using TapListener = std::function<void(const Engine::PointerEvent&)>;
-  using KeyListener = std::function<void(const Engine::KeyEvent&)>;
-  // Reads the frame's events: pointers to the canvas, keys to `onKey`, resizes to the renderer.
-  void HandleEvents(const TapListener& onTap, const KeyListener& onKey);
+  // What the game screen hears of the frame's events; any may be empty.
+  struct Listeners {
+    // A tap that reached no raycast target of the canvas.
+    std::function<void(const Engine::PointerEvent&)> tap;
+    std::function<void(const Engine::KeyEvent&)> keyDown;
+    std::function<void(const Engine::KeyEvent&)> keyUp;
+    // The wheel turned over no scroll view; positive y is away from the player.
+    std::function<void(const Engine::WheelEvent&)> wheel;
+  };
+  // Reads the frame's events: pointers to the canvas, the rest to `listeners`, resizes to the
+  // renderer.
+  void HandleEvents(const Listeners& listeners);
 
   // Draws what changed and shows it; a frame where nothing changed costs no drawing.
   void Draw();

@@ -27,6 +27,27 @@ bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
                      [frame](const ScreenshotRequest& r) { return r.frame == frame; });
 }
 
+// The desktop conventions, through the same paths as a tap or the menu's skip button: a left
+// click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips.
+Display::Listeners GameScreenListeners(HeadlessGame& game) {
+  Display::Listeners listeners;
+  listeners.tap = [&game](const Engine::PointerEvent& pointer) {
+    if (pointer.button == Engine::PointerButton::Left || pointer.touch) game.Clicks().OnPointerClick();
+  };
+  listeners.keyDown = [&game](const Engine::KeyEvent& key) {
+    if (key.repeat) return;
+    if (key.key == Engine::Key::Enter || key.key == Engine::Key::Space) game.Clicks().OnPointerClick();
+    if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(true);
+  };
+  listeners.keyUp = [&game](const Engine::KeyEvent& key) {
+    if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(false);
+  };
+  listeners.wheel = [&game](const Engine::WheelEvent& wheel) {
+    if (wheel.delta.y < 0) game.Clicks().OnPointerClick();
+  };
+  return listeners;
+}
+
 }  // namespace
 
 bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options) {
@@ -47,13 +68,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
-    display.HandleEvents(
-        [&game](const Engine::PointerEvent&) { game.Clicks().OnPointerClick(); },
-        [&game](const Engine::KeyEvent& key) {
-          if ((key.key == Engine::Key::Enter || key.key == Engine::Key::Space) && !key.repeat) {
-            game.Clicks().OnPointerClick();
-          }
-        });
+    display.HandleEvents(GameScreenListeners(game));
     // While the player skips, run as many logical frames as fit the frame's budget.
     const double start = clock.Now();
     do {

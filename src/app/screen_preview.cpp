@@ -39,7 +39,7 @@ std::unique_ptr<Display> OpenDisplay(bool headless, std::string& error) {
 
 // One frame of the preview: events, the logical frame, a picture when one is needed.
 void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {
-  if (!display.Platform().Headless()) display.HandleEvents(nullptr, nullptr);
+  if (!display.Platform().Headless()) display.HandleEvents({});
   loop.RunLogicalFrame();
   if (draw) display.Draw();
 }

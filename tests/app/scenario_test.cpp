@@ -300,6 +300,23 @@ TEST(Scenario, ChoicesAreReplayedWhenASaveLoads) {
   EXPECT_EQ(dump["choices"], Json::array({1, 0, 0}));
 }
 
+// Skip mode that skips only what was read stops at the first unread line; the held skip
+// button (Ctrl on a desktop) passes unread lines too, until it is let go.
+TEST(Scenario, SkipReadOnlyStopsAtUnreadTextButTheHeldButtonDoesNot) {
+  auto readOnly = Start("clicks", {}, "40 menu Skip\n");
+  readOnly->game->RunFrames(100);
+  EXPECT_EQ(readOnly->Dump()["skip"], -1);
+  EXPECT_EQ(readOnly->Dump()["message"]["text"], "二つ目。");
+
+  auto held = Start("clicks");
+  held->game->RunFrames(40);
+  held->game->HoldSkip(true);
+  EXPECT_TRUE(held->game->RunUntilEnd(100)) << "unread lines pass while the button is held";
+  EXPECT_EQ(held->Dump()["log"].size(), 3u) << "and each is logged";
+  held->game->HoldSkip(false);
+  EXPECT_EQ(held->Dump()["skip"], -1);
+}
+
 TEST(Scenario, TapsCountOnlyWhileInputIsEnabled) {
   auto run = Start("input_switch", {}, "40 tap 640 360\n100 tap 640 360\n");
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));

@@ -122,6 +122,12 @@ void HeadlessGame::Apply(const InputEvent& event) {
   trace_.Write("input", Json{{"kind", static_cast<int>(event.kind)}});
 }
 
+void HeadlessGame::HoldSkip(bool held) {
+  if (held == skipHeld_) return;
+  skipHeld_ = held;
+  manager_->SetSkipMode(held ? options_.settings.skipSpeed : -1, held);
+}
+
 bool HeadlessGame::ApplyMenu(const std::string& button) {
   ADV::Manager::ADVManager& m = *manager_;
   if (button == "Skip") {

@@ -50,6 +50,8 @@ class HeadlessGame {
   void RunFrames(std::int64_t frames);
 
   bool Ended() const { return screens_.GameScreenClosed(); }
+  // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
+  void HoldSkip(bool held);
   // The frame being run, or the last one run between frames (0 before the first).
   std::int64_t Frame() const { return frame_; }
   nlohmann::ordered_json DumpState() const;
@@ -75,6 +77,7 @@ class HeadlessGame {
   HeadlessWindow window_;
   ADV::Manager::ClickObserver clicks_;
   bool pointerHeld_ = false;
+  bool skipHeld_ = false;
   float pressure_ = 0;  // of the held finger, as a fraction of the device's maximum
   HeadlessOverlay overlay_;
   HeadlessStage stage_;
