@@ -6,6 +6,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -103,6 +104,11 @@ int FontSet::FaceFor(char32_t codePoint) const {
     if (FT_Get_Char_Index(impl_->faces[i].ft, codePoint) != 0) return static_cast<int>(i);
   }
   return 0;
+}
+
+bool FontSet::Covers(char32_t codePoint) const {
+  return std::any_of(impl_->faces.begin(), impl_->faces.end(),
+                     [codePoint](const Face& face) { return FT_Get_Char_Index(face.ft, codePoint) != 0; });
 }
 
 void* FontSet::FreeTypeFace(int face) const { return impl_->faces[static_cast<std::size_t>(face)].ft; }

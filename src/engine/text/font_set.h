@@ -26,6 +26,8 @@ class FontSet {
   const std::string& Path(int face) const;
   // The first face that has a glyph for the character; 0 when none has (its missing glyph shows).
   int FaceFor(char32_t codePoint) const;
+  // Whether some face has a glyph for the character (else it shows as the missing-glyph box).
+  bool Covers(char32_t codePoint) const;
   // The FreeType face (FT_Face) and HarfBuzz font (hb_font_t*) of a face, for the engine's .cpp files.
   void* FreeTypeFace(int face) const;
   void* HarfBuzzFont(int face) const;
