@@ -39,7 +39,7 @@ void Text::RichText(bool value) {
 
 void Text::Outline(bool value) {
   // The shaper rasterises outlined glyphs only when asked, so they need a new layout.
-  if (Assign(outline_, value)) shaper_ ? Invalidate() : MarkChanged();
+  if (Assign(outline_, value)) Invalidate();
 }
 
 void Text::Shaper(ITextShaper* value) {
@@ -65,10 +65,12 @@ void Text::Invalidate() {
 }
 
 const TextLayoutResult& Text::Layout(const LocalRect& rect) {
-  if (layoutValid_ && laidOutFor_ == rect) return layout_;
+  ITextShaper* shaper = shaper_ ? shaper_ : GetNode().Tree().TextShaper();
+  if (layoutValid_ && laidOutFor_ == rect && laidOutWith_ == shaper) return layout_;
   const std::vector<TextRun> runs = richText_ ? RichText::Parse(text_) : std::vector<TextRun>{TextRun{text_, {}}};
-  if (shaper_) {
-    layout_ = shaper_->Lay(runs, TextStyle{fontSize_, lineSpacing_, alignment_, outline_ ? kOutlineWidth : 0.0f}, rect);
+  laidOutWith_ = shaper;
+  if (shaper) {
+    layout_ = shaper->Lay(runs, TextStyle{fontSize_, lineSpacing_, alignment_, outline_ ? kOutlineWidth : 0.0f}, rect);
   } else {
     layout_ = TextLayout::Lay(runs, fontSize_, lineSpacing_, alignment_, rect);
   }

@@ -33,7 +33,8 @@ class Text final : public Graphic {
   // Characters (code points of the text without tags) that show; negative: all of them.
   int MaxVisibleCharacters() const { return maxVisible_; }
   void MaxVisibleCharacters(int value);
-  // The engine that shapes this text (not owned; it must outlive the text). Null: boxes.
+  // The engine that shapes this text (not owned; it must outlive the text). Null: the canvas's,
+  // and without that, boxes.
   ITextShaper* Shaper() const { return shaper_; }
   void Shaper(ITextShaper* value);
   // Characters of the text without tags.
@@ -56,6 +57,7 @@ class Text final : public Graphic {
   Engine::Color outlineColor_{0, 0, 0, 1};
   int maxVisible_ = -1;
   ITextShaper* shaper_ = nullptr;
+  ITextShaper* laidOutWith_ = nullptr;
 
   TextLayoutResult layout_;
   LocalRect laidOutFor_{};

@@ -145,6 +145,20 @@ TEST_F(ShapedTextDrawTest, DrawsAtlasGlyphsOutlinesFirst) {
   EXPECT_EQ(Draw().size(), 2u);
 }
 
+TEST_F(ShapedTextDrawTest, TextsWithoutAShaperOfTheirOwnUseTheCanvasOne) {
+  UI::Text& text = MakeText("あい");
+  text.Shaper(nullptr);
+  ASSERT_EQ(Draw().size(), 2u);
+  EXPECT_FALSE(list.Quads()[0].texture.Valid());  // the placeholder boxes
+  canvas.TextShaper(engine.get());
+  ASSERT_EQ(Draw().size(), 2u);
+  EXPECT_TRUE(list.Quads()[0].texture.Valid());
+  EXPECT_TRUE(list.FullDamage());
+  canvas.TextShaper(nullptr);
+  ASSERT_EQ(Draw().size(), 2u);
+  EXPECT_FALSE(list.Quads()[0].texture.Valid());
+}
+
 // Revealing one more letter redraws that letter's box, not the whole text.
 TEST_F(ShapedTextDrawTest, RevealDamagesOnlyTheNewGlyph) {
   UI::Text& text = MakeText("あいうえお");
