@@ -1,4 +1,4 @@
-// A renderer for the text tests that keeps textures in memory: created textures, every upload
+// A renderer for tests and benchmarks that keeps textures in memory: created textures, every upload
 // with its region, and the pixels as they stand, so atlas packing and glyph pixels can be read.
 #pragma once
 
