@@ -33,6 +33,12 @@ class Canvas {
   // The next frame counts as entirely changed (a new window size, a lost back buffer).
   void InvalidateAll() { builder_.InvalidateAll(); }
 
+  // The text engine for every text on this canvas that has none of its own; null: boxes.
+  void TextShaper(ITextShaper* shaper) {
+    root_.Tree().TextShaper(shaper);
+    builder_.InvalidateAll();
+  }
+
   // Pointer input in stage units (origin top left, y down).
   void PointerDown(int pointerId, Vector2 position, float pressure = 0.0f);
   void PointerMove(int pointerId, Vector2 position, float pressure = 0.0f);

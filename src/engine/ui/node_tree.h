@@ -13,6 +13,7 @@
 namespace Engine::UI {
 
 class Node;
+class ITextShaper;
 
 class NodeTree {
  public:
@@ -32,6 +33,13 @@ class NodeTree {
   // Frames drawn so far; a node remembers the frame it was last drawn in.
   std::uint64_t Frame() const { return frame_; }
   void NextFrame() { ++frame_; }
+
+  // The text engine the tree's texts draw through unless they name their own (not owned).
+  ITextShaper* TextShaper() const { return textShaper_; }
+  void TextShaper(ITextShaper* value) {
+    textShaper_ = value;
+    changed_ = true;
+  }
 
   // Keeps a removed node (or any object) until Flush finds nothing running.
   void Bury(std::unique_ptr<Node> node);
@@ -55,6 +63,7 @@ class NodeTree {
   std::optional<Render::RectF> damage_;
   std::uint64_t frame_ = 0;
   int busy_ = 0;
+  ITextShaper* textShaper_ = nullptr;
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::vector<std::shared_ptr<void>> deferred_;
 };

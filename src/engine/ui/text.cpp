@@ -38,7 +38,12 @@ void Text::RichText(bool value) {
 }
 
 void Text::Outline(bool value) {
-  if (Assign(outline_, value)) MarkChanged();
+  // The shaper rasterises outlined glyphs only when asked, so they need a new layout.
+  if (Assign(outline_, value)) Invalidate();
+}
+
+void Text::Shaper(ITextShaper* value) {
+  if (Assign(shaper_, value)) Invalidate();
 }
 
 void Text::OutlineColor(Engine::Color value) {
@@ -60,36 +65,48 @@ void Text::Invalidate() {
 }
 
 const TextLayoutResult& Text::Layout(const LocalRect& rect) {
-  if (layoutValid_ && laidOutFor_ == rect) return layout_;
+  ITextShaper* shaper = shaper_ ? shaper_ : GetNode().Tree().TextShaper();
+  if (layoutValid_ && laidOutFor_ == rect && laidOutWith_ == shaper) return layout_;
   const std::vector<TextRun> runs = richText_ ? RichText::Parse(text_) : std::vector<TextRun>{TextRun{text_, {}}};
-  layout_ = TextLayout::Lay(runs, fontSize_, lineSpacing_, alignment_, rect);
+  laidOutWith_ = shaper;
+  if (shaper) {
+    layout_ = shaper->Lay(runs, TextStyle{fontSize_, lineSpacing_, alignment_, outline_ ? kOutlineWidth : 0.0f}, rect);
+  } else {
+    layout_ = TextLayout::Lay(runs, fontSize_, lineSpacing_, alignment_, rect);
+  }
   laidOutFor_ = rect;
   layoutValid_ = true;
   return layout_;
 }
 
+void Text::EmitOutline(const DrawContext& context, const TextLayoutResult& layout, Engine::Color base) const {
+  const Engine::Color outline = outlineColor_.WithAlpha(outlineColor_.a * base.a);
+  for (const PlacedGlyph& glyph : layout.glyphs) {
+    if (maxVisible_ >= 0 && glyph.index >= maxVisible_) continue;
+    if (glyph.outlineTexture.Valid()) {
+      context.AddQuad(glyph.outlineBox, glyph.outlineUv, outline, glyph.outlineTexture, Material());
+      continue;
+    }
+    const LocalRect box{glyph.box.min - Vector2{kOutlineWidth, kOutlineWidth},
+                        glyph.box.size + Vector2{2 * kOutlineWidth, 2 * kOutlineWidth}};
+    context.AddQuad(box, {0, 0, 1, 1}, outline, {}, Material());
+  }
+}
+
+// Outlines go first, all of them, so no outline covers a neighbouring letter.
 void Text::Emit(const DrawContext& context) {
   const TextLayoutResult& layout = Layout(context.Rect());
   const Engine::Color base = DrawColor();
   const Engine::Color tint = Tint();
-  const auto visible = [this](const PlacedGlyph& glyph) { return maxVisible_ < 0 || glyph.index < maxVisible_; };
-  if (outline_) {
-    const Engine::Color outline = outlineColor_.WithAlpha(outlineColor_.a * base.a);
-    for (const PlacedGlyph& glyph : layout.glyphs) {
-      if (!visible(glyph)) continue;
-      const LocalRect box{glyph.box.min - Vector2{kOutlineWidth, kOutlineWidth},
-                          glyph.box.size + Vector2{2 * kOutlineWidth, 2 * kOutlineWidth}};
-      context.AddQuad(box, {0, 0, 1, 1}, outline, {}, Material());
-    }
-  }
+  if (outline_) EmitOutline(context, layout, base);
   for (const PlacedGlyph& glyph : layout.glyphs) {
-    if (!visible(glyph)) continue;
+    if (maxVisible_ >= 0 && glyph.index >= maxVisible_) continue;
     Engine::Color color = base;
     if (glyph.color) {
       // A tag sets the hue; the text's own alpha still applies, so fades take coloured words along.
       color = {glyph.color->r * tint.r, glyph.color->g * tint.g, glyph.color->b * tint.b, glyph.color->a * base.a};
     }
-    context.AddQuad(glyph.box, {0, 0, 1, 1}, color, {}, Material());
+    context.AddQuad(glyph.box, glyph.uv, color, glyph.texture, Material());
   }
 }
 

@@ -1,12 +1,13 @@
 // A text element: the string (with colour tags when rich text is on), colour, font size,
-// alignment, an outline and how many characters show (for a letter-by-letter reveal). Until the
-// shaping engine is wired in, each character draws as a box in its run's colour.
+// alignment, an outline and how many characters show (for a letter-by-letter reveal). With a
+// text shaper set it draws real glyphs; without one each character draws as a box.
 #pragma once
 
 #include <string>
 
 #include "engine/core/color.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/i_text_shaper.h"
 #include "engine/ui/text_layout.h"
 
 namespace Engine::UI {
@@ -32,6 +33,10 @@ class Text final : public Graphic {
   // Characters (code points of the text without tags) that show; negative: all of them.
   int MaxVisibleCharacters() const { return maxVisible_; }
   void MaxVisibleCharacters(int value);
+  // The engine that shapes this text (not owned; it must outlive the text). Null: the canvas's,
+  // and without that, boxes.
+  ITextShaper* Shaper() const { return shaper_; }
+  void Shaper(ITextShaper* value);
   // Characters of the text without tags.
   int CharacterCount();
   int LineCount();
@@ -41,6 +46,7 @@ class Text final : public Graphic {
  private:
   void Invalidate();
   const TextLayoutResult& Layout(const LocalRect& rect);
+  void EmitOutline(const DrawContext& context, const TextLayoutResult& layout, Engine::Color base) const;
 
   std::string text_;
   float fontSize_ = 24.0f;
@@ -50,6 +56,8 @@ class Text final : public Graphic {
   bool outline_ = false;
   Engine::Color outlineColor_{0, 0, 0, 1};
   int maxVisible_ = -1;
+  ITextShaper* shaper_ = nullptr;
+  ITextShaper* laidOutWith_ = nullptr;
 
   TextLayoutResult layout_;
   LocalRect laidOutFor_{};

@@ -13,11 +13,6 @@ struct Character {
   std::optional<Color> color;
 };
 
-struct Line {
-  std::size_t first = 0;  // into the glyph list
-  float width = 0;
-};
-
 bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\u3000'; }
 
 std::vector<Character> Decode(const std::vector<TextRun>& runs) {
@@ -32,28 +27,27 @@ std::vector<Character> Decode(const std::vector<TextRun>& runs) {
   return characters;
 }
 
-// Moves every glyph of each line by the alignment's share of the space left over.
-void Align(TextLayoutResult& result, const std::vector<Line>& lines, float lineHeight, TextAnchor anchor,
-           const LocalRect& rect) {
-  const int column = static_cast<int>(anchor) % 3;
-  const int row = static_cast<int>(anchor) / 3;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
-  const float yShift = -(rect.size.y - blockHeight) * static_cast<float>(row) * 0.5f;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t end = i + 1 < lines.size() ? lines[i + 1].first : result.glyphs.size();
-    const float xShift = (rect.size.x - lines[i].width) * static_cast<float>(column) * 0.5f;
-    for (std::size_t g = lines[i].first; g < end; ++g) {
-      result.glyphs[g].box.min = result.glyphs[g].box.min + Vector2{xShift, yShift};
-    }
-  }
-}
-
 }  // namespace
 
 bool TextLayout::IsWide(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
          (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+}
+
+void TextLayout::Align(TextLayoutResult& result, const std::vector<LineExtent>& lines, float lineHeight,
+                       TextAnchor anchor, const LocalRect& rect) {
+  const int column = static_cast<int>(anchor) % 3;
+  const int row = static_cast<int>(anchor) / 3;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const float yShift = -(rect.size.y - blockHeight) * static_cast<float>(row) * 0.5f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t end = i + 1 < lines.size() ? lines[i + 1].firstGlyph : result.glyphs.size();
+    const float xShift = (rect.size.x - lines[i].width) * static_cast<float>(column) * 0.5f;
+    for (std::size_t g = lines[i].firstGlyph; g < end; ++g) {
+      result.glyphs[g].box.min = result.glyphs[g].box.min + Vector2{xShift, yShift};
+    }
+  }
 }
 
 float TextLayout::Advance(char32_t cp, float fontSize) { return IsWide(cp) ? fontSize : fontSize * 0.5f; }
@@ -66,18 +60,18 @@ TextLayoutResult TextLayout::Lay(const std::vector<TextRun>& runs, float fontSiz
   if (fontSize <= 0) return result;
   const float lineHeight = LineHeight(fontSize, lineSpacing);
   const float inset = fontSize * 0.08f;
-  std::vector<Line> lines{Line{}};
+  std::vector<LineExtent> lines{LineExtent{}};
   float x = 0;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const char32_t cp = characters[i].codePoint;
     if (cp == U'\n') {
-      lines.push_back(Line{result.glyphs.size(), 0});
+      lines.push_back(LineExtent{result.glyphs.size(), 0});
       x = 0;
       continue;
     }
     const float advance = Advance(cp, fontSize);
     if (x > 0 && x + advance > rect.size.x + 0.01f) {
-      lines.push_back(Line{result.glyphs.size(), 0});
+      lines.push_back(LineExtent{result.glyphs.size(), 0});
       x = 0;
     }
     if (!IsSpace(cp)) {
@@ -85,7 +79,10 @@ TextLayoutResult TextLayout::Lay(const std::vector<TextRun>& runs, float fontSiz
       const float top = rect.Max().y - lineHeight * static_cast<float>(lines.size() - 1);
       const LocalRect box{{rect.min.x + x + inset, top - lineHeight + (lineHeight - fontSize) * 0.5f + inset},
                           {advance - 2 * inset, fontSize - 2 * inset}};
-      result.glyphs.push_back({box, characters[i].color, static_cast<int>(i)});
+      PlacedGlyph& glyph = result.glyphs.emplace_back();
+      glyph.box = box;
+      glyph.color = characters[i].color;
+      glyph.index = static_cast<int>(i);
     }
     x += advance;
     lines.back().width = x;

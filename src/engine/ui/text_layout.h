@@ -1,4 +1,4 @@
-// Where the letters of a text go until real shaping arrives: one box per character, full-width
+// Where the letters of a text go when no shaper is set: one box per character, full-width
 // characters a font size wide and others half that, lines broken at newlines and where the box
 // is full, then aligned. It shows that a text is there, how long it is and in what colours.
 #pragma once
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/rect_math.h"
 #include "engine/ui/rich_text.h"
 
@@ -22,6 +23,19 @@ struct PlacedGlyph {
   LocalRect box;
   std::optional<Color> color;  // the run's tag colour
   int index = 0;               // character number in the plain text (code points)
+  // The glyph's picture; an invalid texture draws the box plain (the placeholder look).
+  Render::TextureId texture;
+  Render::RectF uv{0, 0, 1, 1};
+  // The outlined variant, when the shaper was asked for one.
+  LocalRect outlineBox;
+  Render::TextureId outlineTexture;
+  Render::RectF outlineUv{0, 0, 1, 1};
+};
+
+// A line of placed glyphs: where it begins in the glyph list and how wide it is.
+struct LineExtent {
+  std::size_t firstGlyph = 0;
+  float width = 0;
 };
 
 struct TextLayoutResult {
@@ -37,6 +51,9 @@ class TextLayout {
   static bool IsWide(char32_t codePoint);
   static float Advance(char32_t codePoint, float fontSize);
   static float LineHeight(float fontSize, float lineSpacing) { return fontSize * 1.25f * lineSpacing; }
+  // Moves the glyphs of each line (laid out from the box's top left) into the anchor's place.
+  static void Align(TextLayoutResult& result, const std::vector<LineExtent>& lines, float lineHeight,
+                    TextAnchor anchor, const LocalRect& rect);
 };
 
 }  // namespace Engine::UI
