@@ -21,6 +21,14 @@ Display::OpenResult Display::Open(bool headless) {
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
+  // Texts draw with the Japanese fonts from Debian; without any, they stay placeholder boxes.
+  Engine::Text::FontLoadResult fonts = Engine::Text::FontSet::Load(Engine::Text::FontSet::DefaultPaths());
+  if (fonts.fonts) {
+    display->text_ = std::make_unique<Engine::Text::TextEngine>(*display->renderer_, std::move(fonts.fonts));
+    display->canvas_.TextShaper(display->text_.get());
+  } else {
+    Engine::Log::Error("no font to draw texts with: " + fonts.error);
+  }
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 #include "engine/render_gl/gl_renderer.h"
+#include "engine/text/text_engine.h"
 #include "engine/ui/canvas.h"
 
 namespace App {
@@ -54,6 +55,7 @@ class Display {
   std::unique_ptr<Engine::Platform> platform_;
   std::unique_ptr<Engine::Render::GlRenderer> renderer_;
   std::unique_ptr<ResourceTextureProvider> textures_;
+  std::unique_ptr<Engine::Text::TextEngine> text_;
   Engine::UI::Canvas canvas_;
   Engine::Render::DrawList list_;
 };

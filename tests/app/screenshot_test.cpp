@@ -1,5 +1,5 @@
-// The UI test screen drawn headless with the GL ES renderer and written as a screenshot by the
-// runner, compared with the expected picture (which was looked at) within a small tolerance,
+// The UI test screen drawn headless with the GL ES renderer (texts in Debian's Japanese font) and
+// written as a screenshot by the runner, compared with the expected picture (which was looked at) within a small tolerance,
 // and checked at points where a mistake would show: the group's half alpha blended without dark
 // fringes, the scroll view cut at its viewport.
 #include <gtest/gtest.h>
@@ -78,10 +78,10 @@ TEST_F(UiTestScreenshot, MatchesTheExpectedPicture) {
 }
 
 TEST_F(UiTestScreenshot, HalfAlphaGroupBlendsWithoutFringes) {
-  // The group (alpha 0.5) lies over the panel at x 200 and over the red square at x 490: the
-  // difference must be half the difference of what lies beneath.
-  const Rgb overPanel = At(actual, 200, 490);
-  const Rgb overRed = At(actual, 490, 490);
+  // The group (alpha 0.5) lies over the panel at x 200 and over the red square at x 490 (above
+  // its label): the difference must be half the difference of what lies beneath.
+  const Rgb overPanel = At(actual, 200, 440);
+  const Rgb overRed = At(actual, 490, 440);
   const Rgb panel = At(actual, 200, 600);
   const Rgb red = At(actual, 480, 420);
   EXPECT_NEAR(overRed.r - overPanel.r, (red.r - panel.r) / 2.0, 2.0);

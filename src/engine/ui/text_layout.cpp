@@ -45,7 +45,9 @@ void TextLayout::Align(TextLayoutResult& result, const std::vector<LineExtent>& 
     const std::size_t end = i + 1 < lines.size() ? lines[i + 1].firstGlyph : result.glyphs.size();
     const float xShift = (rect.size.x - lines[i].width) * static_cast<float>(column) * 0.5f;
     for (std::size_t g = lines[i].firstGlyph; g < end; ++g) {
+      // The outline moves with its glyph, or an aligned text draws its outline out of place.
       result.glyphs[g].box.min = result.glyphs[g].box.min + Vector2{xShift, yShift};
+      result.glyphs[g].outlineBox.min = result.glyphs[g].outlineBox.min + Vector2{xShift, yShift};
     }
   }
 }

@@ -98,6 +98,19 @@ TEST_P(TextAlignmentTest, PlacesTheLineInTheBox) {
   EXPECT_NEAR(box.min.y + box.size.y / 2, GetParam().centreY, 1e-3);
 }
 
+// A shaper's outlined variant sits where its glyph sits, whatever the alignment.
+TEST_P(TextAlignmentTest, MovesTheOutlineWithItsGlyph) {
+  TextLayoutResult result;
+  PlacedGlyph glyph;
+  glyph.box = LocalRect{{0, 75}, {20, 20}};
+  glyph.outlineBox = LocalRect{{-2, 73}, {24, 24}};
+  result.glyphs.push_back(glyph);
+  TextLayout::Align(result, {LineExtent{0, 20}}, 25, GetParam().anchor, Box(200, 100));
+  const PlacedGlyph& placed = result.glyphs[0];
+  EXPECT_FLOAT_EQ(placed.outlineBox.min.x - placed.box.min.x, -2);
+  EXPECT_FLOAT_EQ(placed.outlineBox.min.y - placed.box.min.y, -2);
+}
+
 // A line is 25 high (1.25 x the font size) with the glyph's 20-unit cell in its middle.
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignmentTest,
                          ::testing::Values(AlignmentCase{TextAnchor::UpperLeft, 10, 87.5f},
