@@ -97,6 +97,15 @@ std::vector<std::string> FontSet::DefaultPaths() {
   return paths;
 }
 
+std::vector<std::string> FontSet::PathsFor(const std::string& gameFont) {
+  std::vector<std::string> paths;
+  if (!gameFont.empty()) paths.push_back(gameFont);
+  for (std::string& path : DefaultPaths()) {
+    if (path != gameFont) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
 int FontSet::FaceCount() const { return static_cast<int>(impl_->faces.size()); }
 
 const std::string& FontSet::Path(int face) const { return impl_->faces[static_cast<std::size_t>(face)].path; }

@@ -109,6 +109,14 @@ TEST_F(TextEngineTest, CharactersTheFirstFontLacksDrawFromTheFallback) {
   EXPECT_GT(result.glyphs[1].box.size.y, kSize * 0.5f);  // a capital, not an empty box
 }
 
+TEST_F(TextEngineTest, ControlCharactersCountButDrawNothing) {
+  const TextLayoutResult result = Lay("a\tb\r\nc", 300);
+  EXPECT_EQ(result.characterCount, 6);
+  EXPECT_EQ(result.lineCount, 2);
+  ASSERT_EQ(result.glyphs.size(), 3u);
+  EXPECT_EQ(result.glyphs[2].index, 5);
+}
+
 class ShapedTextDrawTest : public TextEngineTest {
  protected:
   UI::Text& MakeText(const std::string& value) {
