@@ -46,6 +46,7 @@ void TextLayout::Align(TextLayoutResult& result, const std::vector<LineExtent>& 
     const float xShift = (rect.size.x - lines[i].width) * static_cast<float>(column) * 0.5f;
     for (std::size_t g = lines[i].firstGlyph; g < end; ++g) {
       result.glyphs[g].box.min = result.glyphs[g].box.min + Vector2{xShift, yShift};
+      result.glyphs[g].outlineBox.min = result.glyphs[g].outlineBox.min + Vector2{xShift, yShift};
     }
   }
 }
