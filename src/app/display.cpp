@@ -21,19 +21,23 @@ Display::OpenResult Display::Open(bool headless) {
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
-  // Texts draw with the Japanese fonts from Debian; without any, they stay placeholder boxes.
-  Engine::Text::FontLoadResult fonts = Engine::Text::FontSet::Load(Engine::Text::FontSet::DefaultPaths());
-  if (fonts.fonts) {
-    display->text_ = std::make_unique<Engine::Text::TextEngine>(*display->renderer_, std::move(fonts.fonts));
-    display->canvas_.TextShaper(display->text_.get());
-  } else {
-    Engine::Log::Error("no font to draw texts with: " + fonts.error);
-  }
+  display->UseFont("");
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
 }
 
-Display::~Display() = default;
+Display::~Display() { canvas_.TextShaper(nullptr); }
+
+void Display::UseFont(const std::string& gameFont) {
+  auto loaded = Engine::Text::FontSet::Load(Engine::Text::FontSet::PathsFor(gameFont));
+  if (!loaded.fonts) {
+    Engine::Log::Warning("texts are drawn as boxes: " + loaded.error);
+    return;
+  }
+  canvas_.TextShaper(nullptr);
+  text_ = std::make_unique<Engine::Text::TextEngine>(*renderer_, std::move(loaded.fonts));
+  canvas_.TextShaper(text_.get());
+}
 
 void Display::Resize(int drawableWidth, int drawableHeight) {
   renderer_->SetWindowSize(drawableWidth, drawableHeight);

@@ -1,5 +1,5 @@
 // What the player sees: the platform's window (or its offscreen twin), the GL ES renderer,
-// the UI canvas over the stage and the textures it draws. The app owns one Display; the frame
+// the UI canvas over the stage, the textures it draws and the text engine its texts use. The app owns one Display; the frame
 // loop hands it the platform's events and asks it to draw when something needs the picture.
 #pragma once
 
@@ -29,6 +29,10 @@ class Display {
   Engine::Render::GlRenderer& Renderer() { return *renderer_; }
   Engine::UI::Canvas& Canvas() { return canvas_; }
   ResourceTextureProvider& Textures() { return *textures_; }
+  // The canvas's text engine; null when no font could be read (texts then draw boxes).
+  Engine::Text::TextEngine* Text() { return text_.get(); }
+  // Draws the canvas's texts with a game's own font file first, the Debian fonts behind it.
+  void UseFont(const std::string& gameFont);
 
   // What the game screen hears of the frame's events; any may be empty.
   struct Listeners {
@@ -55,7 +59,7 @@ class Display {
   std::unique_ptr<Engine::Platform> platform_;
   std::unique_ptr<Engine::Render::GlRenderer> renderer_;
   std::unique_ptr<ResourceTextureProvider> textures_;
-  std::unique_ptr<Engine::Text::TextEngine> text_;
+  std::unique_ptr<Engine::Text::TextEngine> text_;  // after the renderer: its atlas goes first
   Engine::UI::Canvas canvas_;
   Engine::Render::DrawList list_;
 };

@@ -35,11 +35,11 @@ constexpr KnownFont kDefaultFonts[] = {
     {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
 };
 
-std::string FindByFamily(const char* family) {
+std::string FindByFamily(FcConfig* config, const char* family) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_STYLE, nullptr);
-  FcFontSet* found = FcFontList(nullptr, pattern, objects);
+  FcFontSet* found = FcFontList(config, pattern, objects);
   std::string path;
   for (int i = 0; found && i < found->nfont && path.empty(); ++i) {
     FcChar8* file = nullptr;
@@ -85,12 +85,23 @@ FontLoadResult FontSet::Load(const std::vector<std::string>& paths) {
 
 std::vector<std::string> FontSet::DefaultPaths() {
   std::vector<std::string> paths;
-  const bool fontconfigUp = FcInit() == FcTrue;
+  // A configuration of our own, dropped afterwards, so nothing of fontconfig stays in memory.
+  FcConfig* config = FcInitLoadConfigAndFonts();
   for (const KnownFont& font : kDefaultFonts) {
-    std::string path = fontconfigUp ? FindByFamily(font.family) : std::string{};
+    std::string path = config ? FindByFamily(config, font.family) : std::string{};
     std::error_code error;
     if (path.empty() && std::filesystem::exists(font.debianPath, error)) path = font.debianPath;
     if (!path.empty()) paths.push_back(path);
+  }
+  if (config) FcConfigDestroy(config);
+  return paths;
+}
+
+std::vector<std::string> FontSet::PathsFor(const std::string& gameFont) {
+  std::vector<std::string> paths;
+  if (!gameFont.empty()) paths.push_back(gameFont);
+  for (std::string& path : DefaultPaths()) {
+    if (path != gameFont) paths.push_back(std::move(path));
   }
   return paths;
 }

@@ -21,6 +21,8 @@ class FontSet {
   static FontLoadResult Load(const std::vector<std::string>& paths);
   // Debian's Japanese fonts, found through fontconfig by family name, else at their known paths.
   static std::vector<std::string> DefaultPaths();
+  // A game's own font file (when it names one) ahead of the defaults, which then serve as fallbacks.
+  static std::vector<std::string> PathsFor(const std::string& gameFont);
 
   int FaceCount() const;
   const std::string& Path(int face) const;

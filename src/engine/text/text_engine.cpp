@@ -78,6 +78,9 @@ void TextEngine::LayParagraph(const std::vector<UI::TextRun>& runs, std::size_t 
 
 void TextEngine::PlaceGlyph(const ShapedGlyph& glyph, const Pen& pen, const std::optional<Color>& color, int index,
                             UI::TextLayoutResult& result) {
+  // Tabs, carriage returns and other controls have no picture; drawing one would show a box.
+  const char32_t codePoint = characters_[static_cast<std::size_t>(index)].codePoint;
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) return;
   const AtlasGlyph& image = atlas_.Glyph(glyph.face, glyph.glyphId, pen.pixelSize, 0);
   if (!image.texture.Valid()) return;
   const auto boxOf = [&](const AtlasGlyph& g) {

@@ -21,6 +21,19 @@ TEST(FontSet, DefaultsAreDebiansJapaneseGothicsInOrder) {
   EXPECT_EQ(std::filesystem::path(paths[1]).filename(), "VL-Gothic-Regular.ttf");
 }
 
+TEST(FontSet, AGamesOwnFontComesFirstWithTheDefaultsBehind) {
+  ADVPLAY_REQUIRE_FONTS(kIpaGothic, kVlGothic, kDejaVuSans);
+  const std::vector<std::string> paths = FontSet::PathsFor(kDejaVuSans);
+  ASSERT_GE(paths.size(), 3u);
+  EXPECT_EQ(paths[0], kDejaVuSans);
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), kDejaVuSans), 1);
+  EXPECT_EQ(FontSet::PathsFor(""), FontSet::DefaultPaths());
+  // A game font that cannot be read leaves the defaults to draw everything.
+  const auto fonts = Testing::LoadFonts(FontSet::PathsFor("/nonexistent/game.ttf"));
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->Path(0), FontSet::DefaultPaths()[0]);
+}
+
 TEST(FontSet, UnreadableFilesAreLeftOutAndOnlyNoneReadableFails) {
   ADVPLAY_REQUIRE_FONTS(kIpaGothic);
   const FontLoadResult some = FontSet::Load({"/nonexistent/game-font.ttf", kIpaGothic, "/etc/hostname"});

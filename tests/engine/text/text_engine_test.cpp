@@ -91,15 +91,19 @@ TEST_F(TextEngineTest, CentredLinesSitInTheMiddle) {
   EXPECT_NEAR((left + right) / 2, 150, 3);
 }
 
-TEST_F(TextEngineTest, OutlinedGlyphsSurroundThePlainOnes) {
-  const TextLayoutResult result = Lay("あ", 300, TextAnchor::UpperLeft, 2);
-  ASSERT_EQ(result.glyphs.size(), 1u);
-  const UI::PlacedGlyph& glyph = result.glyphs[0];
-  ASSERT_TRUE(glyph.outlineTexture.Valid());
-  EXPECT_LT(glyph.outlineBox.min.x, glyph.box.min.x);
-  EXPECT_LT(glyph.outlineBox.min.y, glyph.box.min.y);
-  EXPECT_GT(glyph.outlineBox.Max().x, glyph.box.Max().x);
-  EXPECT_GT(glyph.outlineBox.Max().y, glyph.box.Max().y);
+// Alignment moves each outline with its letter.
+TEST_F(TextEngineTest, OutlinedGlyphsSurroundThePlainOnesWhereverTheLineSits) {
+  for (const TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    const TextLayoutResult result = Lay("あ", 300, anchor, 2);
+    ASSERT_EQ(result.glyphs.size(), 1u);
+    const UI::PlacedGlyph& glyph = result.glyphs[0];
+    ASSERT_TRUE(glyph.outlineTexture.Valid());
+    EXPECT_LT(glyph.outlineBox.min.x, glyph.box.min.x) << static_cast<int>(anchor);
+    EXPECT_LT(glyph.outlineBox.min.y, glyph.box.min.y) << static_cast<int>(anchor);
+    EXPECT_GT(glyph.outlineBox.Max().x, glyph.box.Max().x) << static_cast<int>(anchor);
+    EXPECT_GT(glyph.outlineBox.Max().y, glyph.box.Max().y) << static_cast<int>(anchor);
+    EXPECT_LT(glyph.outlineBox.Max().x - glyph.box.Max().x, 4) << static_cast<int>(anchor);
+  }
 }
 
 TEST_F(TextEngineTest, CharactersTheFirstFontLacksDrawFromTheFallback) {
@@ -107,6 +111,14 @@ TEST_F(TextEngineTest, CharactersTheFirstFontLacksDrawFromTheFallback) {
   ASSERT_EQ(result.glyphs.size(), 3u);
   EXPECT_TRUE(result.glyphs[1].texture.Valid());
   EXPECT_GT(result.glyphs[1].box.size.y, kSize * 0.5f);  // a capital, not an empty box
+}
+
+TEST_F(TextEngineTest, ControlCharactersCountButDrawNothing) {
+  const TextLayoutResult result = Lay("a\tb\r\nc", 300);
+  EXPECT_EQ(result.characterCount, 6);
+  EXPECT_EQ(result.lineCount, 2);
+  ASSERT_EQ(result.glyphs.size(), 3u);
+  EXPECT_EQ(result.glyphs[2].index, 5);
 }
 
 class ShapedTextDrawTest : public TextEngineTest {
