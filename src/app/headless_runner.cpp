@@ -85,6 +85,17 @@ HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig
   return game;
 }
 
+// The game's own font as a file path, kept inside the game folder; "" for the defaults.
+std::string GameFontPath(const GameConfig& config) {
+  if (config.font.empty()) return {};
+  const auto path = ResourceManager::GameFolder().Resolve(config.font);
+  if (!path) {
+    Engine::Log::Error("game.json: the font " + config.font + " is not a file in the game folder");
+    return {};
+  }
+  return path->string();
+}
+
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
   if (path.empty()) return {};
   const std::optional<std::string> text = ReadText(path);
@@ -113,7 +124,8 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   GameConfig config;
   if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
   if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
-  if (!options.screen.empty()) return RunScreenPreview(options, err);
+  const std::string font = GameFontPath(config);
+  if (!options.screen.empty()) return RunScreenPreview(options, font, err);
   Definitions definitions(config.definitions);
   HeadlessGame::Options gameOptions = GameOptions(options, config, definitions);
   const std::string script = gameOptions.configuration.InitialScriptName;
@@ -148,6 +160,7 @@ int Play(const RunnerOptions& options, std::ostream& err) {
     }
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
+    if (!font.empty()) display->UseFont(font);
   }
   const bool windowed = display && !display->Platform().Headless();
   const Engine::UpdateHandle canvasUpdates = display ? display->Canvas().AttachTo(run.Loop()) : Engine::UpdateHandle();

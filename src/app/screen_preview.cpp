@@ -46,7 +46,7 @@ void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {
 
 }  // namespace
 
-int RunScreenPreview(const RunnerOptions& options, std::ostream& err) {
+int RunScreenPreview(const RunnerOptions& options, const std::string& font, std::ostream& err) {
   std::vector<ScreenshotRequest> screenshots;
   for (const std::string& text : options.screenshots) {
     const auto request = ParseScreenshotRequest(text);
@@ -62,6 +62,7 @@ int RunScreenPreview(const RunnerOptions& options, std::ostream& err) {
     err << "advplay: cannot draw: " << error << '\n';
     return 2;
   }
+  if (!font.empty()) display->UseFont(font);
   Engine::FrameLoop loop;
   std::int64_t frame = 0;
   TraceWriter trace(options.traceFile, [&frame] { return frame; });

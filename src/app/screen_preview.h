@@ -4,11 +4,13 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "app/headless_runner.h"
 
 namespace App {
 
-int RunScreenPreview(const RunnerOptions& options, std::ostream& err);
+// `font`: the game's own font file, or "" for the default fonts.
+int RunScreenPreview(const RunnerOptions& options, const std::string& font, std::ostream& err);
 
 }  // namespace App

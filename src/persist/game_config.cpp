@@ -130,6 +130,7 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
   reader.Read("assetScale", config.assetScale);
   reader.Read("externalResourcePath", config.externalResourcePath);
   reader.Read("readExternalResource", config.readExternalResource);
+  reader.Read("font", config.font);
   ReadDefinitions(reader, std::string(origin), config.definitions);
   reader.ReadList("cgLists", config.cgLists, IsText, std::string(), "text");
   std::erase(config.cgLists, std::string());

@@ -24,6 +24,7 @@ struct GameConfig {
   float assetScale = 1.0f;
   std::string externalResourcePath;
   bool readExternalResource = false;
+  std::string font;  // a font file in the game folder that texts use first; "" for the defaults
   DefinitionsConfig definitions;
   std::vector<std::string> cgLists;
   std::shared_ptr<const nlohmann::json> json;  // the whole document; never null once read

@@ -1,6 +1,7 @@
 // The headless runner on small game folders: archives and the external folder through the
 // call stack, the dump and trace files, and the exit statuses for unusable inputs.
 #include "app/headless_runner.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -145,6 +146,26 @@ TEST_F(Runner, DebugModeScalesPositionsByTheFirstScenePicture) {
   const Json dump = Dump();
   EXPECT_FLOAT_EQ(dump["assetScale"].get<float>(), 2.0f) << "1280 / a 640-pixel background";
   EXPECT_EQ(dump["debugText"], "[2] lflg[1] = 1\n[1] scene room\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A font named by game.json must lie in the game folder; one outside it is refused with a
+// logged error and the game plays on with the default fonts.
+TEST_F(Runner, GameFontOutsideTheGameFolderIsRefused) {
+  const fs::path game = temp_ / "font_game";
+  fs::create_directories(game / "scripts");
+  std::ofstream(game / "game.json") << R"({"initialScript": "main", "font": "../../etc/passwd"})";
+  std::ofstream(game / "FileList.json") << R"({"main": ["Resources", "scripts/main"]})";
+  std::ofstream(game / "scripts/main.txt") << "lflg[1] = 1\n";
+  options_.gameDir = game.string();
+  options_.screenshots = {"1:" + (temp_ / "shot.png").string()};
+  Engine::Log::Capture log;
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_TRUE(log.Contains("is not a file in the game folder"));
+  EXPECT_EQ(Dump()["lflg"], (Json{{"1", 1}}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(GameConfig, ReadsEveryMember) {
   const auto loaded = GameConfig::Parse(R"({
     "id": "demo-game_1.0", "title": "デモ", "initialScript": "scripts/start", "initialLine": 12,
     "maxLogItemCount": 300, "debugMode": true, "assetScale": 1.5,
-    "externalResourcePath": "ext", "readExternalResource": true,
+    "externalResourcePath": "ext", "readExternalResource": true, "font": "fonts/story.otf",
     "definitions": {
       "characterSpriteList": ["face_a", "face_b"], "characterNameNumberList": ["A", "B"],
       "characterVoiceName": ["^a_", "^b_"], "characterFlagNumberList": [100, 101],
@@ -34,6 +34,7 @@ TEST(GameConfig, ReadsEveryMember) {
   EXPECT_FLOAT_EQ(config.assetScale, 1.5f);
   EXPECT_EQ(config.externalResourcePath, "ext");
   EXPECT_TRUE(config.readExternalResource);
+  EXPECT_EQ(config.font, "fonts/story.otf");
   EXPECT_EQ(config.definitions.characterSpriteList, (std::vector<std::string>{"face_a", "face_b"}));
   EXPECT_EQ(config.definitions.characterNameNumberList, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(config.definitions.characterVoiceName, (std::vector<std::string>{"^a_", "^b_"}));
