@@ -2,6 +2,8 @@
 // call stack, the dump and trace files, and the exit statuses for unusable inputs.
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "support/keep_gl_driver.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -162,6 +164,13 @@ TEST_F(Runner, GameFontOutsideTheGameFolderIsRefused) {
   std::ofstream(game / "scripts/main.txt") << "lflg[1] = 1\n";
   options_.gameDir = game.string();
   options_.screenshots = {"1:" + (temp_ / "shot.png").string()};
+  {
+    // The screenshot makes a GL context: pin Mesa's driver first, for the leak checker.
+    Engine::PlatformOptions headless;
+    headless.headless = true;
+    auto probe = Engine::Platform::Open(headless);
+    TestSupport::KeepGlDriverLoaded();
+  }
   Engine::Log::Capture log;
   ASSERT_EQ(Run(), 0) << err_.str();
   EXPECT_TRUE(log.Contains("is not a file in the game folder"));
