@@ -4,6 +4,8 @@
 // belongs to starting a tween, not to running it.
 #include <benchmark/benchmark.h>
 
+#include "support/allocation_counter.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -19,22 +21,6 @@
 #include "stage/transition_controller.h"
 #include "stage/tween_host.h"
 
-namespace {
-
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -51,7 +37,7 @@ struct StageObject {
 
 void ReportAllocations(benchmark::State& state, std::size_t before) {
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(Engine::Testing::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ThousandToTweensPerFrame(benchmark::State& state) {
@@ -74,7 +60,7 @@ void BM_ThousandToTweensPerFrame(benchmark::State& state) {
                          .Subscribe());
   }
   loop.StepFrame();
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) {
     loop.StepFrame();
     benchmark::DoNotOptimize(objects.front()->rect.LocalPosition());
@@ -105,7 +91,7 @@ void BM_RxPerFramePath(benchmark::State& state) {
                                        .Finally([] {})
                                        .Subscribe([&sum](float v) { sum += v; });
   loop.StepFrame();
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) loop.StepFrame();
   benchmark::DoNotOptimize(sum);
   ReportAllocations(state, before);
@@ -120,7 +106,7 @@ void BM_SubjectDelivery(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i) {
     observers.push_back(subject.AsObservable().Subscribe([&sum](double v) { sum += v; }));
   }
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) subject.OnNext(1.0);
   benchmark::DoNotOptimize(sum);
   ReportAllocations(state, before);

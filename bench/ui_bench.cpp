@@ -4,6 +4,8 @@
 // plus the per-frame component updates. Allocations per frame are reported: none are wanted.
 #include <benchmark/benchmark.h>
 
+#include "support/allocation_counter.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -16,22 +18,6 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 
-namespace {
-
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -89,14 +75,14 @@ struct Scene {
 
 void Report(benchmark::State& state, std::size_t before, std::size_t quads) {
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(Engine::Testing::AllocationCount() - before), benchmark::Counter::kAvgIterations);
   state.counters["quads"] = static_cast<double>(quads);
 }
 
 void BM_UiFrameWithAChange(benchmark::State& state) {
   Scene scene;
   bool flip = false;
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) {
     flip = !flip;
     scene.changing->Color(flip ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
@@ -110,7 +96,7 @@ BENCHMARK(BM_UiFrameWithAChange);
 void BM_UiFrameRevealingALetter(benchmark::State& state) {
   Scene scene;
   int shown = 0;
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) {
     shown = shown % 100 + 1;
     scene.message->MaxVisibleCharacters(shown);
@@ -123,7 +109,7 @@ BENCHMARK(BM_UiFrameRevealingALetter);
 
 void BM_UiFrameWithoutChange(benchmark::State& state) {
   Scene scene;
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) {
     scene.canvas.Render(scene.list);
     benchmark::DoNotOptimize(scene.list.Quads().data());
@@ -134,7 +120,7 @@ BENCHMARK(BM_UiFrameWithoutChange);
 
 void BM_UiUpdate(benchmark::State& state) {
   Scene scene;
-  const std::size_t before = allocations;
+  const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) scene.canvas.Update(1.0 / 60);
   Report(state, before, scene.list.Quads().size());
 }

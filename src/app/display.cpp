@@ -26,6 +26,16 @@ Display::OpenResult Display::Open(bool headless) {
   return {std::move(display), {}};
 }
 
+Display::OpenResult Display::OpenWindowOrHeadless(bool headless, const std::string& font) {
+  OpenResult opened = Open(headless);
+  if (!opened.display && !headless) {
+    Engine::Log::Info("no window (" + opened.error + "): running headless");
+    opened = Open(true);
+  }
+  if (opened.display && !font.empty()) opened.display->UseFont(font);
+  return opened;
+}
+
 Display::~Display() { canvas_.TextShaper(nullptr); }
 
 void Display::UseFont(const std::string& gameFont) {

@@ -23,6 +23,9 @@ class Display {
     std::string error;
   };
   static OpenResult Open(bool headless);
+  // A window unless `headless`; with no display to show one on, the offscreen twin (logged),
+  // as on a build machine. `font` (may be empty) is the game's own font file.
+  static OpenResult OpenWindowOrHeadless(bool headless, const std::string& font);
   ~Display();
 
   Engine::Platform& Platform() { return *platform_; }

@@ -145,22 +145,12 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                     : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
                                          : HeadlessRunner::kDefaultFrameLimit;
   loop.renderAll = options.renderAll;
-  for (const std::string& text : options.screenshots) {
-    const auto request = ParseScreenshotRequest(text);
-    if (!request) return fail("--screenshot takes FRAME:PATH with FRAME from 1: " + text);
-    loop.screenshots.push_back(*request);
-  }
+  if (Problem p = ParseScreenshotRequests(options.screenshots, loop.screenshots); !p.empty()) return fail(p);
   std::unique_ptr<Display> display;
   if (!options.headless || loop.renderAll || !loop.screenshots.empty()) {
-    Display::OpenResult opened = Display::Open(options.headless);
-    if (!opened.display && !options.headless) {
-      // No display to show a window on: play on headless, as on a build machine.
-      Engine::Log::Info("no window (" + opened.error + "): running headless");
-      opened = Display::Open(true);
-    }
+    Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
-    if (!font.empty()) display->UseFont(font);
   }
   const bool windowed = display && !display->Platform().Headless();
   const Engine::UpdateHandle canvasUpdates = display ? display->Canvas().AttachTo(run.Loop()) : Engine::UpdateHandle();
@@ -186,6 +176,16 @@ std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text)
   const auto frame = Engine::NumberText::ParseInt64(std::string_view(text).substr(0, colon));
   if (!frame || *frame < 1) return std::nullopt;
   return ScreenshotRequest{*frame, text.substr(colon + 1)};
+}
+
+std::string ParseScreenshotRequests(const std::vector<std::string>& texts,
+                                    std::vector<ScreenshotRequest>& requests) {
+  for (const std::string& text : texts) {
+    const auto request = ParseScreenshotRequest(text);
+    if (!request) return "--screenshot takes FRAME:PATH with FRAME from 1: " + text;
+    requests.push_back(*request);
+  }
+  return {};
 }
 
 std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {

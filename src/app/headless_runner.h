@@ -38,6 +38,9 @@ struct ScreenshotRequest {
 
 // `FRAME:PATH` with FRAME a whole number from 1; none when the text is not of that form.
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);
+// Every --screenshot given; the message for the first one that is not of that form, else "".
+std::string ParseScreenshotRequests(const std::vector<std::string>& texts,
+                                    std::vector<ScreenshotRequest>& requests);
 
 class HeadlessRunner {
  public:

@@ -15,18 +15,6 @@ namespace {
 // Wall time one drawn frame may take while logical frames are run ahead (skip mode).
 constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
 
-void TakeScreenshots(Display& display, const LoopOptions& options, std::int64_t frame) {
-  for (const ScreenshotRequest& request : options.screenshots) {
-    if (request.frame == frame) display.SaveScreenshot(request.path);
-  }
-}
-
-bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
-  return options.renderAll ||
-         std::any_of(options.screenshots.begin(), options.screenshots.end(),
-                     [frame](const ScreenshotRequest& r) { return r.frame == frame; });
-}
-
 // The desktop conventions, through the same paths as a tap or the menu's skip button: a left
 // click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips.
 Display::Listeners GameScreenListeners(HeadlessGame& game) {
@@ -49,6 +37,18 @@ Display::Listeners GameScreenListeners(HeadlessGame& game) {
 }
 
 }  // namespace
+
+void TakeScreenshots(Display& display, const LoopOptions& options, std::int64_t frame) {
+  for (const ScreenshotRequest& request : options.screenshots) {
+    if (request.frame == frame) display.SaveScreenshot(request.path);
+  }
+}
+
+bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
+  return options.renderAll ||
+         std::any_of(options.screenshots.begin(), options.screenshots.end(),
+                     [frame](const ScreenshotRequest& r) { return r.frame == frame; });
+}
 
 bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options) {
   for (std::int64_t i = 0; i < options.frameLimit && !game.Ended(); ++i) {

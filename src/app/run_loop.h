@@ -20,6 +20,11 @@ struct LoopOptions {
   bool renderAll = false;
 };
 
+// Whether frame `frame` is to be drawn (--render-all, or a screenshot of it is asked for).
+bool WantsPicture(const LoopOptions& options, std::int64_t frame);
+// Writes the screenshots asked for at `frame`.
+void TakeScreenshots(Display& display, const LoopOptions& options, std::int64_t frame);
+
 // Both return whether the scenario ended within the frames (or before the window closed).
 bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options);
 bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options);

@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "app/headless/trace_writer.h"
 #include "app/layout_preview_controller.h"
+#include "app/run_loop.h"
 #include "engine/core/log.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/loop/steady_time_source.h"
@@ -27,16 +28,6 @@ std::optional<std::string> ReadGameFile(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::unique_ptr<Display> OpenDisplay(bool headless, std::string& error) {
-  Display::OpenResult opened = Display::Open(headless);
-  if (!opened.display && !headless) {
-    Engine::Log::Info("no window (" + opened.error + "): running headless");
-    opened = Display::Open(true);
-  }
-  error = opened.error;
-  return std::move(opened.display);
-}
-
 // One frame of the preview: events, the logical frame, a picture when one is needed.
 void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {
   if (!display.Platform().Headless()) display.HandleEvents({});
@@ -47,22 +38,19 @@ void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {
 }  // namespace
 
 int RunScreenPreview(const RunnerOptions& options, const std::string& font, std::ostream& err) {
-  std::vector<ScreenshotRequest> screenshots;
-  for (const std::string& text : options.screenshots) {
-    const auto request = ParseScreenshotRequest(text);
-    if (!request) {
-      err << "advplay: --screenshot takes FRAME:PATH with FRAME from 1: " << text << '\n';
-      return 2;
-    }
-    screenshots.push_back(*request);
-  }
-  std::string error;
-  std::unique_ptr<Display> display = OpenDisplay(options.headless, error);
-  if (!display) {
-    err << "advplay: cannot draw: " << error << '\n';
+  LoopOptions pictures;
+  pictures.renderAll = options.renderAll;
+  if (const std::string problem = ParseScreenshotRequests(options.screenshots, pictures.screenshots);
+      !problem.empty()) {
+    err << "advplay: " << problem << '\n';
     return 2;
   }
-  if (!font.empty()) display->UseFont(font);
+  Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font);
+  if (!opened.display) {
+    err << "advplay: cannot draw: " << opened.error << '\n';
+    return 2;
+  }
+  std::unique_ptr<Display> display = std::move(opened.display);
   Engine::FrameLoop loop;
   std::int64_t frame = 0;
   TraceWriter trace(options.traceFile, [&frame] { return frame; });
@@ -96,12 +84,8 @@ int RunScreenPreview(const RunnerOptions& options, const std::string& font, std:
   while (frame < limit && !display->Platform().QuitRequested()) {
     const double start = clock.Now();
     ++frame;
-    bool shoot = false;
-    for (const auto& request : screenshots) shoot |= request.frame == frame;
-    RunFrame(*display, loop, windowed || shoot || options.renderAll);
-    for (const auto& request : screenshots) {
-      if (request.frame == frame) display->SaveScreenshot(request.path);
-    }
+    RunFrame(*display, loop, windowed || WantsPicture(pictures, frame));
+    TakeScreenshots(*display, pictures, frame);
     loop.EndFrame();
     const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();
     if (windowed && left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));

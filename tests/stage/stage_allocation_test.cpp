@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../engine/rx/allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "engine/core/graphic.h"
 #include "engine/core/stage_transform.h"
 #include "engine/loop/frame_loop.h"

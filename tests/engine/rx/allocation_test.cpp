@@ -1,7 +1,7 @@
 // The per-frame path of a stream must not allocate per value: allocation belongs to subscribing.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/rx/frame_sources.h"
 #include "engine/rx/subject.h"

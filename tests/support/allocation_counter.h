@@ -1,5 +1,5 @@
-// Replaces the global allocation functions of the test executable that includes it (in exactly
-// one file) so that a test can count the allocations a stretch of code makes.
+// Replaces the global allocation functions of the test or benchmark executable that includes it
+// (in exactly one file) so that it can count the allocations a stretch of code makes.
 #pragma once
 
 #include <cstddef>
