@@ -13,6 +13,7 @@
 #include "app/headless/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "engine/ui/screen_manager.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
 #include "persist/resource_manager.h"
@@ -96,6 +97,18 @@ std::string GameFontPath(const GameConfig& config) {
   return path->string();
 }
 
+std::optional<std::string> ReadGameFile(const std::string& path) {
+  const auto bytes = ResourceManager::GameFolder().ReadFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+// Pictures for a canvas that is never drawn: none is read.
+class NoTextures final : public Engine::UI::ITextureProvider {
+ public:
+  Engine::UI::TextureLookup Find(std::string_view) override { return {{}, true}; }
+};
+
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
   if (path.empty()) return {};
   const std::optional<std::string> text = ReadText(path);
@@ -134,26 +147,38 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   if (!resources.LoadScriptText(script)) return fail("the script does not exist: " + script);
   std::vector<InputEvent> input;
   if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);
-
-  HeadlessGame run(std::move(gameOptions), resources);
-  if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
-    return fail("cannot write the trace file " + options.traceFile);
-  }
-  run.Schedule(std::move(input));
   LoopOptions loop;
-  loop.frameLimit = options.frames >= 0 ? options.frames
-                    : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
-                                         : HeadlessRunner::kDefaultFrameLimit;
   loop.renderAll = options.renderAll;
   if (Problem p = ParseScreenshotRequests(options.screenshots, loop.screenshots); !p.empty()) return fail(p);
+
   std::unique_ptr<Display> display;
   if (!options.headless || loop.renderAll || !loop.screenshots.empty()) {
     Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
   }
+  // The game screen is drawn from the game's layout; a run that draws nothing still builds it on
+  // a canvas of its own, so that texts reveal and windows fade in the same frames.
+  Engine::UI::Canvas ownCanvas;
+  NoTextures noTextures;
+  Engine::UI::ScreenManager screens(display ? display->Canvas() : ownCanvas,
+                                    display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
+                                    ReadGameFile);
+  if (ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
+    gameOptions.ui = &screens;
+  } else {
+    Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
+  }
+  HeadlessGame run(std::move(gameOptions), resources);
+  if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
+    return fail("cannot write the trace file " + options.traceFile);
+  }
+  run.Schedule(std::move(input));
+  loop.frameLimit = options.frames >= 0 ? options.frames
+                    : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
+                                         : HeadlessRunner::kDefaultFrameLimit;
   const bool windowed = display && !display->Platform().Headless();
-  const Engine::UpdateHandle canvasUpdates = display ? display->Canvas().AttachTo(run.Loop()) : Engine::UpdateHandle();
+  const Engine::UpdateHandle canvasUpdates = screens.GetCanvas().AttachTo(run.Loop());
   const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
                               : RunHeadlessFrames(run, display.get(), loop);
   if (!options.dumpFile.empty()) {

@@ -16,7 +16,8 @@ namespace {
 constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
 
 // The desktop conventions, through the same paths as a tap or the menu's skip button: a left
-// click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips.
+// click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips; at a
+// choice the arrows, Enter and the number keys answer.
 Display::Listeners GameScreenListeners(HeadlessGame& game) {
   Display::Listeners listeners;
   listeners.tap = [&game](const Engine::PointerEvent& pointer) {
@@ -24,7 +25,7 @@ Display::Listeners GameScreenListeners(HeadlessGame& game) {
   };
   listeners.keyDown = [&game](const Engine::KeyEvent& key) {
     if (key.repeat) return;
-    if (key.key == Engine::Key::Enter || key.key == Engine::Key::Space) game.Clicks().OnPointerClick();
+    game.PressKey(Engine::KeyName(key.key));
     if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(true);
   };
   listeners.keyUp = [&game](const Engine::KeyEvent& key) {

@@ -71,6 +71,10 @@ class IWindowManager {
   virtual void ShowMessageTexts() = 0;
   virtual bool IsTextComplete() const = 0;
   virtual void FinishText() = 0;
+  // A scene change: the next line writes the instant save.
+  virtual void ArmInstantSave() {}
+  // A scene change: the next line starts a new text even after a continued one.
+  virtual void EndContinuedText() {}
 };
 
 // The full-screen black overlay used for fades between states.
@@ -108,6 +112,9 @@ class IChooseManager {
   virtual bool IsOpen() const = 0;
   // The highest answer index a choice offers.
   virtual int MaxChooseCount() const { return 7; }
+  // Answers with button `n` as if the player released it there (scripted input, keys); false
+  // when no such button is shown.
+  virtual bool Choose(int n) = 0;
 };
 
 class ISaveStore {
@@ -163,6 +170,8 @@ struct PlaySettings {
   float autoModeWaitTimeBasic = 0.5f;
   float autoModeWaitTimeChar = 0.07f;
   bool isCancelSkipAfterShowChoices = false;
+  float textShowInterval = 0.016f;  // seconds per letter of the reveal
+  bool isSetAlreadyReadTextColor = true;
   static constexpr int kReadTextOnly = 1;
 };
 

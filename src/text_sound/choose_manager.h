@@ -41,7 +41,7 @@ class ChooseManager final : public IChooseManager {
 
   // Answers with button `n` as if the player released it there (the input script, the
   // keyboard); false when no such button is shown.
-  bool Choose(int n);
+  bool Choose(int n) override;
   // The buttons on screen, in answer order.
   const std::vector<std::unique_ptr<ChooseController>>& Buttons() const { return buttons_; }
 

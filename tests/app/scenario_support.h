@@ -14,6 +14,9 @@
 
 #include "app/headless/headless_game.h"
 #include "app/headless/memory_script_resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/screen_manager.h"
+#include "engine/ui/texture_provider.h"
 
 namespace ScenarioTest {
 
@@ -26,7 +29,25 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The demo game's game screen on a canvas that is never drawn: the real text window, its
+// reveal, fades and answer buttons, without a GPU.
+struct GameScreenUi {
+  struct NoTextures final : Engine::UI::ITextureProvider {
+    Engine::UI::TextureLookup Find(std::string_view) override { return {{}, true}; }
+  };
+  static std::optional<std::string> ReadDemoFile(const std::string& path) {
+    const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples" / "game" / path;
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    return ReadFile(file);
+  }
+  Engine::UI::Canvas canvas;
+  NoTextures textures;
+  Engine::UI::ScreenManager screens{canvas, textures, ReadDemoFile};
+  Engine::UpdateHandle updates;
+};
+
 struct Run {
+  std::unique_ptr<GameScreenUi> ui;  // before the game, which must go first
   App::MemoryScriptResources resources;
   std::unique_ptr<App::HeadlessGame> game;
 
@@ -52,7 +73,7 @@ struct Run {
 
 inline std::unique_ptr<Run> Start(const std::string& folder,
                                   const std::function<void(App::HeadlessGame::Options&)>& setup = {},
-                                  const std::string& input = "") {
+                                  const std::string& input = "", bool withUi = false) {
   ADV::Manager::ADVManager::CurrentSaveData.reset();
   ADV::Manager::ADVManager::SceneReplayMode = false;
   auto run = std::make_unique<Run>();
@@ -65,10 +86,21 @@ inline std::unique_ptr<Run> Start(const std::string& folder,
   App::HeadlessGame::Options options;
   options.configuration.InitialScriptName = "main";
   options.keepTraceInMemory = true;
+  if (withUi) {
+    run->ui = std::make_unique<GameScreenUi>();
+    options.ui = &run->ui->screens;
+  }
   if (setup) setup(options);
   run->game = std::make_unique<App::HeadlessGame>(options, run->resources);
+  if (run->ui) run->ui->updates = run->ui->canvas.AttachTo(run->game->Loop());
   if (!input.empty()) run->game->Schedule(App::InputScript::Parse(input).events);
   return run;
+}
+
+// The same, on the demo game's drawn game screen.
+inline std::unique_ptr<Run> StartOnScreen(const std::string& folder, const std::string& input = "",
+                                          const std::function<void(App::HeadlessGame::Options&)>& setup = {}) {
+  return Start(folder, setup, input, true);
 }
 
 }  // namespace ScenarioTest

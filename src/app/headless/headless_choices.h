@@ -21,7 +21,7 @@ class HeadlessChoices : public ADV::Manager::IChooseManager {
   bool IsOpen() const override { return open_; }
 
   // The player releases answer button `n`; false when no such button is shown.
-  bool Choose(int n);
+  bool Choose(int n) override;
   const std::vector<std::string>& Labels() const { return labels_; }
 
  private:

@@ -12,9 +12,7 @@ using Json = nlohmann::ordered_json;
 HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& resources)
     : options_(std::move(options)),
       trace_(options_.tracePath, [this] { return frame_; }),
-      window_([this](const std::string& name, const std::string& text) {
-        trace_.Write("msg", Json{{"name", name}, {"text", text}});
-      }),
+      headlessWindow_([this](const std::string& name, const std::string& text) { TraceMessage(name, text); }),
       clicks_(ADV::Manager::ClickObserverHooks{
           .isBacklogOpen = {},
           .isDialogOpen = {},
@@ -25,14 +23,8 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
           .primaryPointerHeld = [this] { return pointerHeld_; },
           .pressureFraction = [this] { return pressure_; },
           .heavyImpact = [this] { trace_.Write("haptic", Json{{"impact", "heavy"}}); }}),
-      overlay_(loop_),
-      choices_([this](const std::vector<std::string>& labels, int taken) {
-        if (taken < 0) {
-          trace_.Write("choice", Json{{"what", "offered"}, {"answers", labels}});
-        } else {
-          trace_.Write("choice", Json{{"what", "taken"}, {"answer", taken}, {"label", labels[static_cast<std::size_t>(taken)]}});
-        }
-      }),
+      headlessOverlay_(loop_),
+      headlessChoices_([this](const std::vector<std::string>& labels, int taken) { TraceChoice(labels, taken); }),
       sound_([this](const std::string& what, const std::string& channel, const std::string& file) {
         trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
       }),
@@ -45,14 +37,18 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
         trace_.Write("screen", Json{{"what", what}, {"name", name}});
       }) {
   if (options_.keepTraceInMemory) trace_.KeepInMemory();
+  window_ = &headlessWindow_;
+  choices_ = &headlessChoices_;
+  overlay_ = &headlessOverlay_;
+  if (options_.ui) BuildView();
   ADV::Manager::GameScreenServices services;
   services.loop = &loop_;
   services.clickObserver = &clicks_;
   services.soundManager = &sound_;
-  services.windowManager = &window_;
-  services.systemOverlayController = &overlay_;
+  services.windowManager = window_;
+  services.systemOverlayController = overlay_;
   services.stage = &stage_;
-  services.chooseManager = &choices_;
+  services.chooseManager = choices_;
   services.saveStore = &saves_;
   services.resources = &resources;
   services.screens = &screens_;
@@ -64,6 +60,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       services, options_.configuration,
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
   clicks_.Attach(*manager_);
+  if (view_) view_->Attach(*manager_);
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);
   };
@@ -72,6 +69,39 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
 }
 
 HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::BuildView() {
+  Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV");
+  if (!screen) return;
+  ADV::Manager::MessageContext context;
+  context.loop = &loop_;
+  context.skip = [this] { return manager_ ? manager_->Skip : -1; };
+  context.autoMode = [this] { return manager_ && manager_->AutoMode; };
+  context.textShowInterval = [this] { return options_.settings.textShowInterval; };
+  context.alreadyReadTextColor = [this] { return options_.settings.isSetAlreadyReadTextColor; };
+  context.lastLogItem = [this] {
+    return manager_ && !manager_->Log.empty() ? manager_->Log.back() : ADV::Manager::LogItemPtr();
+  };
+  view_ = std::make_unique<ADV::Manager::GameScreenView>(*screen, loop_, std::move(context));
+  view_->Window().OnMessage([this](const std::string& name, const std::string& text) { TraceMessage(name, text); });
+  tracedChoices_ = std::make_unique<TracingChoices>(
+      view_->Choices(), [this](const std::vector<std::string>& labels, int taken) { TraceChoice(labels, taken); });
+  window_ = &view_->Window();
+  choices_ = tracedChoices_.get();
+  overlay_ = &view_->Overlay();
+}
+
+void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {
+  trace_.Write("msg", Json{{"name", name}, {"text", text}});
+}
+
+void HeadlessGame::TraceChoice(const std::vector<std::string>& labels, int taken) {
+  if (taken < 0) {
+    trace_.Write("choice", Json{{"what", "offered"}, {"answers", labels}});
+  } else {
+    trace_.Write("choice", Json{{"what", "taken"}, {"answer", taken}, {"label", labels[static_cast<std::size_t>(taken)]}});
+  }
+}
 
 void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command, bool handled) {
   if (commandsRun_++ == 0) firstCommandFrame_ = frame_;
@@ -103,13 +133,9 @@ void HeadlessGame::Apply(const InputEvent& event) {
       pointerHeld_ = false;
       clicks_.OnPointerClick();  // the tap counts when the finger is lifted
       break;
-    case Kind::Key:
-      if (event.name == "Enter" || event.name == "Return" || event.name == "Space") {
-        clicks_.OnPointerClick();
-      }
-      break;
+    case Kind::Key: PressKey(event.name); break;
     case Kind::Choose:
-      if (choices_.Choose(event.number)) break;
+      if (choices_->Choose(event.number)) break;
       Engine::Log::Warning("input at frame " + std::to_string(event.frame) + ": no answer " +
                            std::to_string(event.number) + " is offered");
       break;
@@ -120,6 +146,21 @@ void HeadlessGame::Apply(const InputEvent& event) {
       break;
   }
   trace_.Write("input", Json{{"kind", static_cast<int>(event.kind)}});
+}
+
+void HeadlessGame::PressKey(std::string_view name) {
+  const bool confirm = name == "Enter" || name == "Return" || name == "Space";
+  if (!choices_->IsOpen()) {
+    if (confirm) clicks_.OnPointerClick();
+    return;
+  }
+  if (name.size() == 6 && name.starts_with("Digit") && name[5] >= '1' && name[5] <= '8') {
+    choices_->Choose(name[5] - '1');
+  } else if (view_ && (name == "Up" || name == "Down")) {
+    view_->Choices().MoveSelection(name == "Up" ? -1 : 1);
+  } else if (view_ && confirm) {
+    view_->Choices().ChooseSelected();
+  }
 }
 
 void HeadlessGame::HoldSkip(bool held) {
@@ -151,8 +192,9 @@ void HeadlessGame::RunFrame() {
   while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_) {
     Apply(events_[nextEvent_++]);
   }
-  if (options_.autoPlay && choices_.IsOpen()) choices_.Choose(0);
-  if (options_.autoPlay && clicks_.IsWaitingForClick()) clicks_.OnPointerClick();
+  if (options_.autoPlay && choices_->IsOpen()) choices_->Choose(0);
+  // As a player would: a tap once the line is fully shown, none that only completes it.
+  if (options_.autoPlay && clicks_.IsWaitingForClick() && window_->IsTextComplete()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
   if (Ended() && !endTraced_) {
     endTraced_ = true;

@@ -19,9 +19,15 @@
 #include "app/headless/input_script.h"
 #include "app/headless/memory_save_store.h"
 #include "app/headless/trace_writer.h"
+#include "app/headless/tracing_choices.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
+#include "text_sound/game_screen_view.h"
+
+namespace Engine::UI {
+class ScreenManager;
+}
 
 namespace App {
 
@@ -35,6 +41,9 @@ class HeadlessGame {
     bool autoPlay = false;
     std::string tracePath;
     bool keepTraceInMemory = false;
+    // The screens of the canvas the game screen is built on (its layout "ADV"); none: the
+    // recorders stand in for the window, the answer buttons and the overlay.
+    Engine::UI::ScreenManager* ui = nullptr;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -50,6 +59,9 @@ class HeadlessGame {
   void RunFrames(std::int64_t frames);
 
   bool Ended() const { return screens_.GameScreenClosed(); }
+  // A key by its name ("Enter", "Up", "Digit2"): Enter and Space advance; while a choice is
+  // open, Up and Down move the selection, Enter and Space answer with it, 1 to 8 answer directly.
+  void PressKey(std::string_view name);
   // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
   void HoldSkip(bool held);
   // The frame being run, or the last one run between frames (0 before the first).
@@ -63,28 +75,43 @@ class HeadlessGame {
   Engine::FrameLoop& Loop() { return loop_; }
   ADV::Manager::ClickObserver& Clicks() { return clicks_; }
   MemorySaveStore& Saves() { return saves_; }
+  // The game screen's text window when it is drawn from its layout; null otherwise.
+  ADV::Manager::GameScreenView* View() { return view_.get(); }
+  ADV::Manager::IWindowManager& Window() { return *window_; }
+  ADV::Manager::IChooseManager& Choices() { return *choices_; }
   TraceWriter& Trace() { return trace_; }
 
  private:
   void Apply(const InputEvent& event);
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
+  void BuildView();
+  nlohmann::ordered_json MessageState() const;
+  nlohmann::ordered_json ChoiceState() const;
+  void TraceMessage(const std::string& name, const std::string& text);
+  void TraceChoice(const std::vector<std::string>& labels, int taken);
   void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
 
   Options options_;
   Engine::FrameLoop loop_;
   TraceWriter trace_;
-  HeadlessWindow window_;
+  HeadlessWindow headlessWindow_;
   ADV::Manager::ClickObserver clicks_;
   bool pointerHeld_ = false;
   bool skipHeld_ = false;
   float pressure_ = 0;  // of the held finger, as a fraction of the device's maximum
-  HeadlessOverlay overlay_;
+  HeadlessOverlay headlessOverlay_;
   HeadlessStage stage_;
-  HeadlessChoices choices_;
+  HeadlessChoices headlessChoices_;
   HeadlessSound sound_;
   MemorySaveStore saves_;
   HeadlessScreens screens_;
+  // Declared before the interpreter, which is therefore destroyed first.
+  std::unique_ptr<ADV::Manager::GameScreenView> view_;
+  std::unique_ptr<TracingChoices> tracedChoices_;
+  ADV::Manager::IWindowManager* window_ = nullptr;
+  ADV::Manager::IChooseManager* choices_ = nullptr;
+  ADV::Manager::ISystemOverlay* overlay_ = nullptr;
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;

@@ -2,6 +2,9 @@
 // and what the headless services recorded, in the format docs/headless.md describes.
 #include "app/headless/headless_game.h"
 
+#include "engine/ui/rich_text.h"
+#include "text_sound/choose_controller.h"
+
 namespace App {
 
 using Json = nlohmann::ordered_json;
@@ -31,6 +34,29 @@ Json LogEntry(const ADV::Manager::LogItem& item) {
 
 }  // namespace
 
+Json HeadlessGame::MessageState() const {
+  if (!view_) {
+    return Json{{"name", headlessWindow_.ShownName()}, {"text", headlessWindow_.Text()},
+                {"windowShown", headlessWindow_.Shown()}, {"ruby", headlessWindow_.RubyPairs()}};
+  }
+  ADV::Manager::MessageController& message = view_->Message();
+  Json ruby = Json::array();
+  for (const auto& pair : message.RubyList()) ruby.push_back(Json::array({pair.Word, pair.Kana}));
+  // The text as written: without the colour tags and the breaks that the layout put in.
+  std::string text = Engine::UI::RichText::Strip(message.OriginalText());
+  std::erase(text, '\n');
+  return Json{{"name", view_->Name().Name()}, {"text", text},
+              {"windowShown", view_->Window().IsShowing()}, {"ruby", ruby},
+              {"complete", message.IsFinish}, {"clickWait", message.IsShowClickWait()}};
+}
+
+Json HeadlessGame::ChoiceState() const {
+  if (!view_) return Json{{"open", headlessChoices_.IsOpen()}, {"answers", headlessChoices_.Labels()}};
+  Json answers = Json::array();
+  for (const auto& button : view_->Choices().Buttons()) answers.push_back(button->Label());
+  return Json{{"open", view_->Choices().IsOpen()}, {"answers", answers}};
+}
+
 Json HeadlessGame::DumpState() const {
   const ADV::Manager::ADVManager& m = *manager_;
   Json stack = Json::array();
@@ -59,17 +85,16 @@ Json HeadlessGame::DumpState() const {
       {"alreadyReadScenes", global.AlreadyReadSceneList},
       {"stage", Json{{"background", stage_.Background()},
                      {"sprites", Json::array()},
-                     {"overlayAlpha", overlay_.Alpha()}}},
+                     {"overlayAlpha", view_ ? view_->Overlay().Alpha() : headlessOverlay_.Alpha()}}},
       {"sound", Json{{"bgm", Json{{"file", sound_.GetBGMState().FileName},
                                   {"paused", sound_.GetBGMState().IsPause}}},
                      {"streamse", Json{{"file", sound_.GetStreamSEState().FileName},
                                        {"paused", sound_.GetStreamSEState().IsPause}}},
                      {"volumes", Json{{"bgm", volumes.bgm}, {"se", volumes.se},
                                       {"streamse", volumes.streamSe}, {"voice", volumes.voice}}}}},
-      {"message", Json{{"name", window_.ShownName()}, {"text", window_.Text()},
-                       {"windowShown", window_.Shown()}, {"ruby", window_.RubyPairs()}}},
+      {"message", MessageState()},
       {"log", log},
-      {"choice", Json{{"open", choices_.IsOpen()}, {"answers", choices_.Labels()}}},
+      {"choice", ChoiceState()},
       {"choices", m.Choices},
       {"skip", m.Skip},
       {"forceSkip", m.ForceSkip},

@@ -1,0 +1,147 @@
+// The demo game's drawn game screen in headless runs: the real message text, name plate,
+// window fades, repeat button and answer buttons, checked on the trace and the state dump.
+#include <gtest/gtest.h>
+
+#include "engine/ui/node.h"
+#include "engine/ui/text.h"
+#include "scenario_support.h"
+#include "text_sound/choose_controller.h"
+
+namespace {
+
+using ScenarioTest::Json;
+using ScenarioTest::StartOnScreen;
+
+constexpr std::int64_t kFrames = 3000;
+
+std::string Shown(const ScenarioTest::Run& run) { return run.Dump()["message"]["text"]; }
+
+TEST(GameScreen, FirstTapCompletesTheRevealAndTheSecondAdvances) {
+  auto run = StartOnScreen("screen_text", "60 tap\n62 tap\n");
+  run->game->RunFrames(59);
+  ASSERT_EQ(Shown(*run), "改札の前で、ずっと待ってたんだよ。来ないかと思った。");
+  EXPECT_FALSE(run->Dump()["message"]["complete"]) << "a long line is still being revealed";
+  run->game->RunFrames(2);
+  EXPECT_TRUE(run->Dump()["message"]["complete"]);
+  EXPECT_EQ(Shown(*run), "改札の前で、ずっと待ってたんだよ。来ないかと思った。") << "the first tap only completed it";
+  run->game->RunFrames(3);
+  EXPECT_EQ(Shown(*run), "二つ目の台詞。");
+  EXPECT_EQ(run->Dump()["message"]["name"], "");
+}
+
+TEST(GameScreen, NameRubyAndColourOfTheFirstLine) {
+  auto run = StartOnScreen("screen_text");
+  run->game->RunFrames(200);
+  const Json message = run->Dump()["message"];
+  EXPECT_EQ(message["name"], "澪");
+  EXPECT_EQ(message["ruby"], Json::array({Json::array({"改札", "かいさつ"})}));
+  EXPECT_TRUE(message["complete"]);
+  EXPECT_TRUE(message["clickWait"]) << "a finished line that waits shows the mark";
+  const std::string& visible = run->game->View()->Message().VisibleText().Value();
+  EXPECT_NE(visible.find("<color=#ff6080>改</color>"), std::string::npos) << visible;
+}
+
+TEST(GameScreen, TapOnAHiddenWindowOnlyShowsIt) {
+  auto run = StartOnScreen("screen_text", "100 menu Hide\n130 tap\n160 tap\n");
+  run->game->RunFrames(129);
+  EXPECT_FALSE(run->Dump()["message"]["windowShown"]);
+  run->game->RunFrames(20);
+  EXPECT_TRUE(run->Dump()["message"]["windowShown"]);
+  EXPECT_EQ(run->Dump()["message"]["name"], "澪") << "the tap that showed the window did not advance";
+  run->game->RunFrames(20);
+  EXPECT_EQ(Shown(*run), "二つ目の台詞。");
+}
+
+TEST(GameScreen, ContinuedTextGrowsOneTextAndOneLogEntry) {
+  auto run = StartOnScreen("screen_text", "", [](auto& options) { options.autoPlay = true; });
+  ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+  std::vector<std::string> texts;
+  for (const Json& entry : run->Dump()["log"]) texts.push_back(entry["text"]);
+  const std::vector<std::string> expected{"改札の前で、ずっと待ってたんだよ。来ないかと思った。", "二つ目の台詞。",
+                                          "三つ目続きの台詞。", "独り言すぐ続く台詞。", "最後の台詞。"};
+  EXPECT_EQ(texts, expected);
+}
+
+TEST(GameScreen, ContinuedTextStaysOnScreenWhileTheNextPartReveals) {
+  auto run = StartOnScreen("screen_text", "", [](auto& options) { options.autoPlay = true; });
+  while (Shown(*run).find("三つ目") == std::string::npos && run->game->Frame() < kFrames) run->game->RunFrames(1);
+  while (Shown(*run) == "三つ目" && run->game->Frame() < kFrames) run->game->RunFrames(1);
+  EXPECT_EQ(Shown(*run), "三つ目続きの台詞。");
+  const std::string& visible = run->game->View()->Message().VisibleText().Value();
+  EXPECT_EQ(visible.rfind("三つ目", 0), 0u) << "the earlier part shows in full from the start: " << visible;
+}
+
+TEST(GameScreen, ReadTextIsDimmedWhenSeenAgain) {
+  auto run = StartOnScreen("screen_read", "", [](auto& options) { options.autoPlay = true; });
+  ADV::Manager::MessageController* message = nullptr;
+  std::vector<float> greys;
+  std::string last;
+  for (int i = 0; i < 2000 && !run->game->Ended(); ++i) {
+    run->game->RunFrames(1);
+    message = &run->game->View()->Message();
+    if (message->OriginalText() != last || greys.empty()) {
+      if (!message->OriginalText().empty()) greys.push_back(message->VisibleText().Color().r);
+      last = message->OriginalText();
+    }
+  }
+  ASSERT_GE(greys.size(), 2u);
+  EXPECT_NEAR(greys[0], 0.54f, 1e-3);
+  EXPECT_NEAR(greys[1], 0.3f, 1e-3) << "the same line the second time";
+}
+
+TEST(GameScreen, RepeatButtonShowsForVoicedLinesAndReplaysTheVoice) {
+  auto run = StartOnScreen("screen_text", "200 tap\n");
+  run->game->RunFrames(150);
+  Engine::UI::Node* repeat = run->ui->screens.Find("ADV")->Find("Window/Repeat");
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_FALSE(repeat->ActiveSelf()) << "the first line has no voice";
+  run->game->Manager().CurrentVoiceFileName = {"mio_0001"};
+  run->game->RunFrames(100);
+  ASSERT_EQ(Shown(*run), "二つ目の台詞。");
+  EXPECT_TRUE(repeat->ActiveSelf());
+  run->game->View()->Window().OnTapRepeatButton();
+  const std::vector<Json> sounds = run->Events("sound");
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back()["channel"], "voice");
+  EXPECT_EQ(sounds.back()["file"], "mio_0001");
+}
+
+TEST(GameScreen, InstantSaveIsWrittenByTheFirstLineAfterItIsArmed) {
+  auto run = StartOnScreen("screen_text", "200 tap\n");
+  run->game->RunFrames(150);
+  EXPECT_FALSE(run->game->Saves().InstantSaveData());
+  run->game->View()->Window().ArmInstantSave();
+  run->game->RunFrames(100);
+  ASSERT_TRUE(run->game->Saves().InstantSaveData());
+  EXPECT_FALSE(run->game->View()->Window().IsSaveInstantSaveData);
+  EXPECT_EQ(run->game->Saves().InstantSaveData()->Log.back()->Text, "二つ目の台詞。");
+}
+
+TEST(GameScreen, NoInstantSaveDuringSceneReplay) {
+  auto run = StartOnScreen("screen_text", "200 tap\n");
+  run->game->RunFrames(150);
+  run->game->View()->Window().ArmInstantSave();
+  ADV::Manager::ADVManager::SceneReplayMode = true;
+  run->game->RunFrames(100);
+  ADV::Manager::ADVManager::SceneReplayMode = false;
+  EXPECT_FALSE(run->game->Saves().InstantSaveData());
+  EXPECT_TRUE(run->game->View()->Window().IsSaveInstantSaveData) << "still armed for the next line";
+}
+
+TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
+  auto run = StartOnScreen("choices", "", [](auto& options) { options.autoPlay = false; });
+  for (int i = 0; i < 600 && !run->Dump()["choice"]["open"].get<bool>(); ++i) {
+    run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 1) + " tap\n").events);
+    run->game->RunFrames(20);
+  }
+  ASSERT_TRUE(run->Dump()["choice"]["open"]);
+  run->game->RunFrames(30);
+  EXPECT_EQ(run->Dump()["choice"]["answers"], Json::array({"左へ", "右へ", "まっすぐ"}));
+  run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 1) + " choose 1\n").events);
+  run->game->RunFrames(5);
+  EXPECT_FALSE(run->Dump()["choice"]["open"]);
+  EXPECT_EQ(run->Dump()["lflg"]["1"], 1);
+  EXPECT_EQ(run->Dump()["choices"], Json::array({1}));
+}
+
+}  // namespace
