@@ -1,12 +1,16 @@
 #include "commands/select.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace ADV::Commands {
 
 std::vector<std::string> Select::Answers(const ScriptCommand& command, int maxChooseCount) {
   std::vector<std::string> labels;
-  for (int i = 0; i <= maxChooseCount; ++i) {
+  // Answer 0 has a button whatever the configuration says: without one the choice could
+  // never be answered.
+  for (int i = 0; i <= std::max(0, maxChooseCount); ++i) {
     labels.push_back(command.Get(std::to_string(i)).value_or(""));
     if (!command.IsSet(std::to_string(i + 1))) break;
   }

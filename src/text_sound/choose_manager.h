@@ -13,6 +13,7 @@
 namespace Engine::UI {
 class Node;
 class Screen;
+class ScreenConfig;
 }  // namespace Engine::UI
 
 namespace ADV::Manager {
@@ -31,6 +32,9 @@ class ChooseManager final : public IChooseManager {
     std::string nonSelectedColor = "#FFFFFF";
     std::string selectedColor = "#FFFFFF";
   };
+  // The look from the screen configuration's "choices" object; missing keys keep the defaults.
+  static Look ReadLook(const Engine::UI::ScreenConfig& config);
+
   ChooseManager(Engine::UI::Screen& screen, Engine::UI::Node& container, Look look);
   ~ChooseManager() override;
 
@@ -45,12 +49,34 @@ class ChooseManager final : public IChooseManager {
   // The buttons on screen, in answer order.
   const std::vector<std::unique_ptr<ChooseController>>& Buttons() const { return buttons_; }
 
+  // The selected look on button `n` alone (the pointer entered it); -1 clears it.
+  void Select(int n);
+  // The button that looks selected, or -1.
+  int SelectedIndex() const;
+  // Up and down keys: the selected look moves by `delta` buttons, wrapping at the ends; with
+  // none selected, down starts at the first button and up at the last.
+  void MoveSelection(int delta);
+  // Enter: answers with the selected button; false when none is selected.
+  bool ChooseSelected();
+
  private:
+  friend class ChooseController;
+  // A button was released while selected.
+  void Answer(int chooseNum);
+  void Build(int chooseNum, const std::string& label, int count);
+  Engine::UI::Node* MakeButtonNode();
+  void ClearButtons();
+
+
   Engine::UI::Screen& screen_;
   Engine::UI::Node& container_;
   Look look_;
   std::vector<std::unique_ptr<ChooseController>> buttons_;
   std::function<void(int)> chosen_;
+  // Buttons closed while one of them was answering; they go once the answer is over.
+  std::vector<std::unique_ptr<ChooseController>> retired_;
+  int answering_ = 0;
+  bool open_ = false;
 };
 
 }  // namespace ADV::Manager

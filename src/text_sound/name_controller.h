@@ -2,9 +2,15 @@
 // the plate when a line has no name.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/rx/subscription.h"
 #include "text_sound/message_context.h"
+
+namespace ADV::Stage {
+class TweenHost;
+}
 
 namespace Engine::UI {
 class CanvasGroup;
@@ -18,6 +24,9 @@ class NameController {
  public:
   // `node` is the plate (its CanvasGroup is the group alpha), `uiText` the name on it.
   NameController(Engine::UI::Node& node, Engine::UI::Text& uiText, MessageContext context);
+  ~NameController();
+  NameController(const NameController&) = delete;
+  NameController& operator=(const NameController&) = delete;
 
   void SetName(const std::string& name);
   void Show();
@@ -35,6 +44,10 @@ class NameController {
   MessageContext context_;
   Engine::UI::CanvasGroup* group_ = nullptr;
   float alpha_ = 1;
+  std::unique_ptr<ADV::Stage::TweenHost> host_;
+  // The plate's fade-out: a name that arrives meanwhile keeps the plate instead.
+  Engine::Rx::Subscription hideEvent_;
+  bool hiding_ = false;
 };
 
 }  // namespace ADV::Manager

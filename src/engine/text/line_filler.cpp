@@ -1,11 +1,10 @@
 #include "engine/text/line_filler.h"
 
+#include "engine/ui/line_rules.h"
+
 namespace Engine::Text {
 
 namespace {
-
-constexpr std::u32string_view kNoStart = U"。、，．」』）］｝〉》】〕’”!?！？ー‐〜ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ・：；";
-constexpr std::u32string_view kNoEnd = U"「『（［｛〈《【〔‘“";
 
 // Where to cut a stretch that has no allowed break: at `at`, or as little before it as keeps
 // the rules; at `at` again when the whole stretch is one unbreakable run of such marks.
@@ -19,9 +18,9 @@ int ForcedCut(std::u32string_view paragraph, int lineStart, int at) {
 
 }  // namespace
 
-bool LineFiller::NoLineStart(char32_t codePoint) { return kNoStart.find(codePoint) != std::u32string_view::npos; }
+bool LineFiller::NoLineStart(char32_t codePoint) { return UI::LineRules::NoLineStart(codePoint); }
 
-bool LineFiller::NoLineEnd(char32_t codePoint) { return kNoEnd.find(codePoint) != std::u32string_view::npos; }
+bool LineFiller::NoLineEnd(char32_t codePoint) { return UI::LineRules::NoLineEnd(codePoint); }
 
 std::vector<int> LineFiller::Fill(std::u32string_view paragraph, std::span<const float> advances,
                                   std::span<const int> opportunities, float width) {

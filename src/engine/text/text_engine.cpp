@@ -38,19 +38,48 @@ UI::TextLayoutResult TextEngine::Lay(const std::vector<UI::TextRun>& runs, const
   return result;
 }
 
-// Lays characters_[begin, end) (no newline inside) out as one or more lines below those before.
-void TextEngine::LayParagraph(const std::vector<UI::TextRun>& runs, std::size_t begin, std::size_t end,
-                              const UI::TextStyle& style, const UI::LocalRect& rect, UI::TextLayoutResult& result,
-                              std::vector<UI::LineExtent>& lines) {
+TextEngine::Pen TextEngine::PenFor(const UI::TextStyle& style) {
   Pen pen;
   pen.pixelSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, 4095);
   pen.scale = style.fontSize / static_cast<float>(pen.pixelSize);
   pen.outline = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth / pen.scale))) : 0;
-  paragraph_.clear();
-  for (std::size_t i = begin; i < end; ++i) paragraph_.push_back(characters_[i].codePoint);
-  const std::vector<ShapedGlyph> glyphs = shaper_.Shape(paragraph_, pen.pixelSize);
+  return pen;
+}
+
+std::vector<ShapedGlyph> TextEngine::MeasureParagraph(const Pen& pen) {
+  std::vector<ShapedGlyph> glyphs = shaper_.Shape(paragraph_, pen.pixelSize);
   advances_.assign(paragraph_.size(), 0.0f);
   for (const ShapedGlyph& glyph : glyphs) advances_[static_cast<std::size_t>(glyph.character)] += glyph.advance * pen.scale;
+  return glyphs;
+}
+
+std::vector<int> TextEngine::LineStarts(std::u32string_view text, const UI::TextStyle& style, float width) {
+  std::vector<int> starts;
+  if (style.fontSize <= 0) return starts;
+  const Pen pen = PenFor(style);
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != U'\n') continue;
+    paragraph_.assign(text.substr(begin, i - begin));
+    MeasureParagraph(pen);
+    const std::vector<int> paragraphStarts =
+        LineFiller::Fill(paragraph_, advances_, breaker_.Opportunities(paragraph_), width);
+    for (std::size_t line = 1; line < paragraphStarts.size(); ++line) {
+      starts.push_back(static_cast<int>(begin) + paragraphStarts[line]);
+    }
+    begin = i + 1;
+  }
+  return starts;
+}
+
+// Lays characters_[begin, end) (no newline inside) out as one or more lines below those before.
+void TextEngine::LayParagraph(const std::vector<UI::TextRun>& runs, std::size_t begin, std::size_t end,
+                              const UI::TextStyle& style, const UI::LocalRect& rect, UI::TextLayoutResult& result,
+                              std::vector<UI::LineExtent>& lines) {
+  Pen pen = PenFor(style);
+  paragraph_.clear();
+  for (std::size_t i = begin; i < end; ++i) paragraph_.push_back(characters_[i].codePoint);
+  const std::vector<ShapedGlyph> glyphs = MeasureParagraph(pen);
   const std::vector<int> opportunities = breaker_.Opportunities(paragraph_);
   const std::vector<int> starts = LineFiller::Fill(paragraph_, advances_, opportunities, rect.size.x);
 

@@ -22,6 +22,8 @@ class TextEngine final : public UI::ITextShaper {
 
   UI::TextLayoutResult Lay(const std::vector<UI::TextRun>& runs, const UI::TextStyle& style,
                            const UI::LocalRect& rect) override;
+  // Where Lay breaks lines: shaped advances, ICU's strict break opportunities, greedy filling.
+  std::vector<int> LineStarts(std::u32string_view text, const UI::TextStyle& style, float width) override;
 
   const FontSet& Fonts() const { return *fonts_; }
   GlyphAtlas& Atlas() { return atlas_; }
@@ -38,6 +40,9 @@ class TextEngine final : public UI::ITextShaper {
     int pixelSize = 0;
     int outline = 0;
   };
+  static Pen PenFor(const UI::TextStyle& style);
+  // Shapes paragraph_ and leaves each character's advance, in units, in advances_.
+  std::vector<ShapedGlyph> MeasureParagraph(const Pen& pen);
   void LayParagraph(const std::vector<UI::TextRun>& runs, std::size_t begin, std::size_t end,
                     const UI::TextStyle& style, const UI::LocalRect& rect, UI::TextLayoutResult& result,
                     std::vector<UI::LineExtent>& lines);

@@ -3,6 +3,7 @@
 // a text without a shaper draws placeholder boxes.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/rect_math.h"
@@ -22,6 +23,11 @@ class ITextShaper {
  public:
   virtual ~ITextShaper() = default;
   virtual TextLayoutResult Lay(const std::vector<TextRun>& runs, const TextStyle& style, const LocalRect& rect) = 0;
+  // Code point indices of the plain `text` where Lay would begin a new line in a box `width`
+  // wide, its own line breaks not counted. A shaper that does not measure gets the box rules.
+  virtual std::vector<int> LineStarts(std::u32string_view text, const TextStyle& style, float width) {
+    return TextLayout::LineStarts(text, style.fontSize, width);
+  }
 };
 
 }  // namespace Engine::UI

@@ -55,32 +55,43 @@ std::optional<Color> RichText::ParseColor(std::string_view text) {
   return color;
 }
 
-std::vector<TextRun> RichText::Parse(std::string_view text) {
+std::vector<RichTag> RichText::Tags(std::string_view text) {
   constexpr std::string_view kClosing = "</color>";
-  std::vector<TextRun> runs;
-  std::vector<Color> stack;
-  std::size_t start = 0;
+  std::vector<RichTag> tags;
+  int depth = 0;
   std::size_t pos = 0;
   while ((pos = text.find('<', pos)) != std::string_view::npos) {
     const std::string_view rest = text.substr(pos);
-    std::optional<std::size_t> tagLength;
     if (const auto opening = OpeningTag(rest)) {
-      Append(runs, stack.empty() ? std::nullopt : std::optional(stack.back()), text.substr(start, pos - start));
-      stack.push_back(opening->first);
-      tagLength = opening->second;
-    } else if (rest.starts_with(kClosing) && !stack.empty()) {
-      Append(runs, stack.back(), text.substr(start, pos - start));
-      stack.pop_back();
-      tagLength = kClosing.size();
-    }
-    if (!tagLength) {
+      tags.push_back(RichTag{pos, opening->second, opening->first});
+      ++depth;
+      pos += opening->second;
+    } else if (rest.starts_with(kClosing) && depth > 0) {
+      tags.push_back(RichTag{pos, kClosing.size(), std::nullopt});
+      --depth;
+      pos += kClosing.size();
+    } else {
       ++pos;
-      continue;
     }
-    pos += *tagLength;
-    start = pos;
   }
-  Append(runs, stack.empty() ? std::nullopt : std::optional(stack.back()), text.substr(start));
+  return tags;
+}
+
+std::vector<TextRun> RichText::Parse(std::string_view text) {
+  std::vector<TextRun> runs;
+  std::vector<Color> stack;
+  std::size_t start = 0;
+  const auto current = [&stack] { return stack.empty() ? std::nullopt : std::optional(stack.back()); };
+  for (const RichTag& tag : Tags(text)) {
+    Append(runs, current(), text.substr(start, tag.begin - start));
+    if (tag.color) {
+      stack.push_back(*tag.color);
+    } else {
+      stack.pop_back();
+    }
+    start = tag.begin + tag.length;
+  }
+  Append(runs, current(), text.substr(start));
   return runs;
 }
 

@@ -55,6 +55,14 @@ void Text::MaxVisibleCharacters(int value) {
   if (Assign(maxVisible_, value)) MarkChanged();
 }
 
+ITextShaper* Text::ActiveShaper() const { return shaper_ ? shaper_ : GetNode().Tree().TextShaper(); }
+
+TextStyle Text::Style() const {
+  return TextStyle{fontSize_, lineSpacing_, alignment_, outline_ ? kOutlineWidth : 0.0f};
+}
+
+const TextLayoutResult& Text::LaidOut() { return Layout(GetNode().Transform().Rect()); }
+
 int Text::CharacterCount() { return Layout(GetNode().Transform().Rect()).characterCount; }
 
 int Text::LineCount() { return Layout(GetNode().Transform().Rect()).lineCount; }
@@ -65,12 +73,12 @@ void Text::Invalidate() {
 }
 
 const TextLayoutResult& Text::Layout(const LocalRect& rect) {
-  ITextShaper* shaper = shaper_ ? shaper_ : GetNode().Tree().TextShaper();
+  ITextShaper* shaper = ActiveShaper();
   if (layoutValid_ && laidOutFor_ == rect && laidOutWith_ == shaper) return layout_;
   const std::vector<TextRun> runs = richText_ ? RichText::Parse(text_) : std::vector<TextRun>{TextRun{text_, {}}};
   laidOutWith_ = shaper;
   if (shaper) {
-    layout_ = shaper->Lay(runs, TextStyle{fontSize_, lineSpacing_, alignment_, outline_ ? kOutlineWidth : 0.0f}, rect);
+    layout_ = shaper->Lay(runs, Style(), rect);
   } else {
     layout_ = TextLayout::Lay(runs, fontSize_, lineSpacing_, alignment_, rect);
   }

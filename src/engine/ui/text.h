@@ -37,6 +37,11 @@ class Text final : public Graphic {
   // and without that, boxes.
   ITextShaper* Shaper() const { return shaper_; }
   void Shaper(ITextShaper* value);
+  // The shaper this text lays out with: its own, else the canvas's; null for boxes.
+  ITextShaper* ActiveShaper() const;
+  TextStyle Style() const;
+  // The glyphs as laid out in the node's box now: one per shown character, with its index.
+  const TextLayoutResult& LaidOut();
   // Characters of the text without tags.
   int CharacterCount();
   int LineCount();

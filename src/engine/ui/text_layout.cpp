@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/utf8.h"
+#include "engine/ui/line_rules.h"
 
 namespace Engine::UI {
 
@@ -25,6 +26,16 @@ std::vector<Character> Decode(const std::vector<TextRun>& runs) {
     }
   }
   return characters;
+}
+
+// The break before `at` on a full line, moved back (never to the line's start) until the new
+// line does not begin with a closing mark nor the old one end with an opening bracket.
+int RuleCut(std::u32string_view text, int lineStart, int at) {
+  for (int cut = at; cut > lineStart + 1; --cut) {
+    const auto index = static_cast<std::size_t>(cut);
+    if (!LineRules::NoLineStart(text[index]) && !LineRules::NoLineEnd(text[index - 1])) return cut;
+  }
+  return at;
 }
 
 }  // namespace
@@ -50,6 +61,31 @@ void TextLayout::Align(TextLayoutResult& result, const std::vector<LineExtent>& 
       result.glyphs[g].outlineBox.min = result.glyphs[g].outlineBox.min + Vector2{xShift, yShift};
     }
   }
+}
+
+std::vector<int> TextLayout::LineStarts(std::u32string_view text, float fontSize, float width) {
+  std::vector<int> starts;
+  if (fontSize <= 0) return starts;
+  int lineStart = 0;
+  float x = 0;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    const char32_t cp = text[static_cast<std::size_t>(i)];
+    if (cp == U'\n') {
+      lineStart = i + 1;
+      x = 0;
+      continue;
+    }
+    const float advance = Advance(cp, fontSize);
+    // The same test as Lay's, so that a text broken here lays out without further breaks.
+    if (x > 0 && x + advance > width + 0.01f) {
+      lineStart = RuleCut(text, lineStart, i);
+      starts.push_back(lineStart);
+      x = 0;
+      for (int j = lineStart; j < i; ++j) x += Advance(text[static_cast<std::size_t>(j)], fontSize);
+    }
+    x += advance;
+  }
+  return starts;
 }
 
 float TextLayout::Advance(char32_t cp, float fontSize) { return IsWide(cp) ? fontSize : fontSize * 0.5f; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -51,6 +52,9 @@ class TextLayout {
   static bool IsWide(char32_t codePoint);
   static float Advance(char32_t codePoint, float fontSize);
   static float LineHeight(float fontSize, float lineSpacing) { return fontSize * 1.25f * lineSpacing; }
+  // Code point indices of `text` where Lay's boxes need a new line to fit `width`, moved back
+  // where the Japanese rules forbid the break; the text's own line breaks are not listed.
+  static std::vector<int> LineStarts(std::u32string_view text, float fontSize, float width);
   // Moves the glyphs of each line (laid out from the box's top left) into the anchor's place.
   static void Align(TextLayoutResult& result, const std::vector<LineExtent>& lines, float lineHeight,
                     TextAnchor anchor, const LocalRect& rect);

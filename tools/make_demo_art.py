@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Draws the demo game's interface pictures into samples/game/images/ui/.
+
+The message window, the name plate, the two looks of a choice button and the voice-repeat
+button, all as straight-alpha RGBA PNGs. Shapes are drawn from signed distances, so edges are
+anti-aliased without supersampling; the speaker icon is supersampled. The output depends on
+nothing but this file: running it again writes the same bytes.
+
+    python3 tools/make_demo_art.py [OUTPUT_DIR]
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_OUT = os.path.join(ROOT, "samples", "game", "images", "ui")
+
+
+# --- PNG ---------------------------------------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    """`pixels`: rows of (r, g, b, a) floats in 0..1, straight alpha."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # filter: none
+        for r, g, b, a in row:
+            raw += bytes((to_byte(r), to_byte(g), to_byte(b), to_byte(a)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
+        chunk(b"IEND", b"")
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def to_byte(value):
+    return max(0, min(255, int(round(value * 255))))
+
+
+# --- shapes and paint ----------------------------------------------------------------------------
+
+def hex_color(text, alpha=1.0):
+    text = text.lstrip("#")
+    return (int(text[0:2], 16) / 255, int(text[2:4], 16) / 255, int(text[4:6], 16) / 255, alpha)
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def smoothstep(edge0, edge1, x):
+    t = max(0.0, min(1.0, (x - edge0) / (edge1 - edge0)))
+    return t * t * (3 - 2 * t)
+
+
+def rounded_box(px, py, cx, cy, half_w, half_h, radius):
+    """Signed distance from a pixel centre to a rounded rectangle (negative inside)."""
+    qx = abs(px - cx) - (half_w - radius)
+    qy = abs(py - cy) - (half_h - radius)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def coverage(distance):
+    """How much of a pixel lies inside, from its distance to the edge."""
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def ring(distance, inset, width):
+    """Coverage of a line `width` pixels wide running `inset` pixels inside the edge."""
+    return coverage(abs(distance + inset + width / 2) - width / 2)
+
+
+def over(dst, src):
+    """`src` (straight alpha) painted over `dst`."""
+    sa = src[3]
+    if sa <= 0:
+        return dst
+    da = dst[3]
+    out_a = sa + da * (1 - sa)
+    if out_a <= 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    return tuple((src[i] * sa + dst[i] * da * (1 - sa)) / out_a for i in range(3)) + (out_a,)
+
+
+def with_alpha(color, alpha):
+    return color[:3] + (color[3] * alpha,)
+
+
+def canvas(width, height):
+    return [[(0.0, 0.0, 0.0, 0.0)] * width for _ in range(height)]
+
+
+# --- a framed panel, the shape of every picture but the round button -----------------------------
+
+def panel(width, height, margin, radius, top, bottom, lines, shadow=0.45, sheen=0.10, accent=None):
+    """A rounded panel `margin` pixels inside the picture, with a soft shadow below it, a vertical
+    gradient from `top` to `bottom`, a faint sheen on its upper half and `lines`: (inset, width,
+    colour) borders. `accent`: (width, colour) of a bar along the left edge."""
+    pixels = canvas(width, height)
+    cx, cy = width / 2, height / 2
+    half_w, half_h = width / 2 - margin, height / 2 - margin
+    for y in range(height):
+        py = y + 0.5
+        t = smoothstep(margin, height - margin, py)
+        fill = mix(top, bottom, t)
+        for x in range(width):
+            px = x + 0.5
+            d = rounded_box(px, py, cx, cy, half_w, half_h, radius)
+            # The shadow: the same shape a little lower, blurred by distance.
+            ds = rounded_box(px, py, cx, cy + margin * 0.35, half_w, half_h, radius)
+            color = (0.0, 0.0, 0.0, shadow * (1 - smoothstep(-margin * 0.4, margin * 0.9, ds)))
+            inside = coverage(d)
+            if inside > 0:
+                body = fill
+                if sheen > 0:
+                    body = over(body, (1.0, 1.0, 1.0, sheen * (1 - smoothstep(margin, cy, py))))
+                if accent is not None:
+                    bar = coverage(px - (cx - half_w) - accent[0])
+                    body = over(body, with_alpha(accent[1], bar))
+                for inset, line_width, line_color in lines:
+                    body = over(body, with_alpha(line_color, ring(d, inset, line_width)))
+                color = over(color, with_alpha(body, inside))
+            pixels[y][x] = color
+    return pixels
+
+
+def window_frame():
+    navy_top, navy_bottom = hex_color("1B2A55", 0.74), hex_color("070C1F", 0.86)
+    gold = hex_color("D8BE82", 0.95)
+    pale = hex_color("BFD0F2", 0.30)
+    lines = [(0.0, 1.2, pale), (5.0, 1.4, gold), (8.5, 0.8, hex_color("D8BE82", 0.35))]
+    return 320, 200, panel(320, 200, 8, 20, navy_top, navy_bottom, lines, shadow=0.5, sheen=0.07)
+
+
+def name_plate():
+    top, bottom = hex_color("2C3B70", 0.95), hex_color("121A3A", 0.95)
+    gold = hex_color("E3C98C", 1.0)
+    lines = [(0.0, 1.0, hex_color("F6E7BF", 0.55)), (3.5, 1.3, gold)]
+    accent = (7.0, hex_color("C9A45E", 0.85))
+    return 240, 64, panel(240, 64, 6, 14, top, bottom, lines, shadow=0.45, sheen=0.12, accent=accent)
+
+
+def choice_button(selected):
+    if selected:
+        top, bottom = hex_color("FBE7B6", 0.98), hex_color("D5A24E", 0.98)
+        lines = [(0.0, 1.4, hex_color("FFF6DA", 1.0)), (4.0, 1.0, hex_color("8C6428", 0.55))]
+        sheen = 0.28
+    else:
+        top, bottom = hex_color("22315E", 0.86), hex_color("0C1330", 0.90)
+        lines = [(0.0, 1.2, hex_color("A9B9E0", 0.65)), (4.0, 0.8, hex_color("D8BE82", 0.40))]
+        sheen = 0.08
+    return 256, 72, panel(256, 72, 5, 16, top, bottom, lines, shadow=0.45, sheen=sheen)
+
+
+# --- the voice-repeat button: a speaker and two sound waves on a round button --------------------
+
+def speaker_inside(x, y, size):
+    """Whether a point (in units of the picture, 0..size) lies on the speaker icon."""
+    u, v = x / size, y / size
+    body = 0.27 <= u <= 0.40 and 0.41 <= v <= 0.59
+    # The cone widens from the body to the right.
+    if 0.40 <= u <= 0.54:
+        spread = 0.09 + (u - 0.40) / 0.14 * 0.12
+        if abs(v - 0.5) <= spread:
+            return True
+    if body:
+        return True
+    # Two arcs about the cone's mouth, only on the right side.
+    dx, dy = u - 0.50, v - 0.5
+    r = math.hypot(dx, dy)
+    if dx > 0 and abs(math.atan2(dy, dx)) < 0.85:
+        for radius in (0.12, 0.20):
+            if abs(r - radius) <= 0.022:
+                return True
+    return False
+
+
+def repeat_voice():
+    size = 64
+    pixels = canvas(size, size)
+    c = size / 2
+    face_top, face_bottom = hex_color("2C3B70", 0.96), hex_color("0E1533", 0.96)
+    gold = hex_color("E3C98C", 1.0)
+    icon = hex_color("F5EEDC", 1.0)
+    samples = 4
+    for y in range(size):
+        for x in range(size):
+            px, py = x + 0.5, y + 0.5
+            d = math.hypot(px - c, py - c) - 27
+            ds = math.hypot(px - c, py - c - 1.5) - 27
+            color = (0.0, 0.0, 0.0, 0.45 * (1 - smoothstep(-2, 4, ds)))
+            inside = coverage(d)
+            if inside > 0:
+                face = mix(face_top, face_bottom, smoothstep(5, 59, py))
+                face = over(face, (1.0, 1.0, 1.0, 0.12 * (1 - smoothstep(5, 32, py))))
+                face = over(face, with_alpha(gold, ring(d, 2.5, 1.6)))
+                hits = sum(speaker_inside(x + (i + 0.5) / samples, y + (j + 0.5) / samples, size)
+                           for i in range(samples) for j in range(samples))
+                face = over(face, with_alpha(icon, hits / (samples * samples)))
+                color = over(color, with_alpha(face, inside))
+            pixels[y][x] = color
+    return size, size, pixels
+
+
+PICTURES = {
+    "window_frame": window_frame,
+    "name_plate": name_plate,
+    "choice_button": lambda: choice_button(False),
+    "choice_button_selected": lambda: choice_button(True),
+    "repeat_voice": repeat_voice,
+}
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
+    os.makedirs(out, exist_ok=True)
+    for name, draw in PICTURES.items():
+        width, height, pixels = draw()
+        path = os.path.join(out, name + ".png")
+        write_png(path, width, height, pixels)
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
