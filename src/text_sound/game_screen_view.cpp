@@ -20,18 +20,6 @@ T& RequireComponent(Engine::UI::Node& node) {
   return node.AddComponent<T>();
 }
 
-ChooseManager::Look ChoiceLook(const Engine::UI::ScreenConfig& config) {
-  ChooseManager::Look look;
-  look.chooseBox = config.GetString("choices.template", look.chooseBox);
-  look.maxChooseCount = config.GetInt("choices.maxChooseCount", look.maxChooseCount);
-  look.spacing = config.GetFloat("choices.spacing", look.spacing);
-  look.nonSelectedImage = config.GetString("choices.nonSelectedImage");
-  look.selectedImage = config.GetString("choices.selectedImage");
-  look.nonSelectedColor = config.GetString("choices.nonSelectedColor", look.nonSelectedColor);
-  look.selectedColor = config.GetString("choices.selectedColor", look.selectedColor);
-  return look;
-}
-
 }  // namespace
 
 Engine::UI::Node& GameScreenView::Require(std::string_view key, std::string_view fallbackPath) {
@@ -66,7 +54,7 @@ GameScreenView::GameScreenView(Engine::UI::Screen& screen, Engine::FrameLoop& lo
   window.nameImage = Require("name.plate", "Window/Texts/Name/Plate").GetComponent<Engine::UI::Image>();
   window.repeatButton = screen.Find(screen.Config().GetString("window.repeat", "Window/Repeat"));
   window_ = std::make_unique<WindowManager>(window, *message_, *name_, loop);
-  choices_ = std::make_unique<ChooseManager>(screen, Require("choices.container", "Choices"), ChoiceLook(screen.Config()));
+  choices_ = std::make_unique<ChooseManager>(screen, Require("choices.container", "Choices"), ChooseManager::ReadLook(screen.Config()));
   overlay_ = std::make_unique<SystemOverlayController>(Require("overlay", "Overlay"), loop);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/node.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "scenario_support.h"
 #include "text_sound/choose_controller.h"
@@ -17,16 +18,16 @@ constexpr std::int64_t kFrames = 3000;
 std::string Shown(const ScenarioTest::Run& run) { return run.Dump()["message"]["text"]; }
 
 TEST(GameScreen, FirstTapCompletesTheRevealAndTheSecondAdvances) {
-  auto run = StartOnScreen("screen_text", "60 tap\n62 tap\n");
+  auto run = StartOnScreen("screen_text", "60 tap 640 360\n70 tap 640 360\n");
   run->game->RunFrames(59);
   ASSERT_EQ(Shown(*run), "改札の前で、ずっと待ってたんだよ。来ないかと思った。");
   EXPECT_FALSE(run->Dump()["message"]["complete"]) << "a long line is still being revealed";
-  run->game->RunFrames(2);
+  run->game->RunFrames(5);
   EXPECT_TRUE(run->Dump()["message"]["complete"]);
   EXPECT_EQ(Shown(*run), "改札の前で、ずっと待ってたんだよ。来ないかと思った。") << "the first tap only completed it";
-  run->game->RunFrames(3);
+  run->game->RunFrames(30);
   EXPECT_EQ(Shown(*run), "二つ目の台詞。");
-  EXPECT_EQ(run->Dump()["message"]["name"], "");
+  EXPECT_EQ(run->Dump()["message"]["name"], "") << "a line without a name fades the plate out";
 }
 
 TEST(GameScreen, NameRubyAndColourOfTheFirstLine) {
@@ -37,26 +38,35 @@ TEST(GameScreen, NameRubyAndColourOfTheFirstLine) {
   EXPECT_EQ(message["ruby"], Json::array({Json::array({"改札", "かいさつ"})}));
   EXPECT_TRUE(message["complete"]);
   EXPECT_TRUE(message["clickWait"]) << "a finished line that waits shows the mark";
-  const std::string& visible = run->game->View()->Message().VisibleText().Value();
-  EXPECT_NE(visible.find("<color=#ff6080>改</color>"), std::string::npos) << visible;
+  const ADV::Manager::MessageController& text = run->game->View()->Message();
+  EXPECT_EQ(text.VisibleText().Value().rfind("<color=#ff6080>改札</color>の前で", 0), 0u) << "complete: the tags as written";
+  // While it reveals, the coloured letters keep their colour at each alpha step.
+  bool fading = false, settled = false;
+  for (const auto& step : text.DisplayTexts()) {
+    fading |= step.Text.find("<color=#ff6080C0>札</color>") != std::string::npos;
+    settled |= step.Text.rfind("<color=#ff6080>改</color><color=#ff6080C0>札</color>", 0) == 0;
+  }
+  EXPECT_TRUE(fading);
+  EXPECT_TRUE(settled);
 }
 
 TEST(GameScreen, TapOnAHiddenWindowOnlyShowsIt) {
-  auto run = StartOnScreen("screen_text", "100 menu Hide\n130 tap\n160 tap\n");
+  auto run = StartOnScreen("screen_text", "100 menu Hide\n130 tap 640 360\n160 tap 640 360\n");
   run->game->RunFrames(129);
   EXPECT_FALSE(run->Dump()["message"]["windowShown"]);
   run->game->RunFrames(20);
   EXPECT_TRUE(run->Dump()["message"]["windowShown"]);
   EXPECT_EQ(run->Dump()["message"]["name"], "澪") << "the tap that showed the window did not advance";
-  run->game->RunFrames(20);
+  run->game->RunFrames(40);
   EXPECT_EQ(Shown(*run), "二つ目の台詞。");
 }
 
 TEST(GameScreen, ContinuedTextGrowsOneTextAndOneLogEntry) {
   auto run = StartOnScreen("screen_text", "", [](auto& options) { options.autoPlay = true; });
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+  const Json dump = run->Dump();
   std::vector<std::string> texts;
-  for (const Json& entry : run->Dump()["log"]) texts.push_back(entry["text"]);
+  for (const Json& entry : dump["log"]) texts.push_back(Engine::UI::RichText::Strip(entry["text"].get<std::string>()));
   const std::vector<std::string> expected{"改札の前で、ずっと待ってたんだよ。来ないかと思った。", "二つ目の台詞。",
                                           "三つ目続きの台詞。", "独り言すぐ続く台詞。", "最後の台詞。"};
   EXPECT_EQ(texts, expected);
@@ -73,24 +83,23 @@ TEST(GameScreen, ContinuedTextStaysOnScreenWhileTheNextPartReveals) {
 
 TEST(GameScreen, ReadTextIsDimmedWhenSeenAgain) {
   auto run = StartOnScreen("screen_read", "", [](auto& options) { options.autoPlay = true; });
-  ADV::Manager::MessageController* message = nullptr;
-  std::vector<float> greys;
-  std::string last;
+  std::vector<float> greys;  // the text's colour as each line shows
   for (int i = 0; i < 2000 && !run->game->Ended(); ++i) {
+    const std::size_t lines = run->Events("msg").size();
     run->game->RunFrames(1);
-    message = &run->game->View()->Message();
-    if (message->OriginalText() != last || greys.empty()) {
-      if (!message->OriginalText().empty()) greys.push_back(message->VisibleText().Color().r);
-      last = message->OriginalText();
+    if (run->Events("msg").size() > lines) {
+      run->game->RunFrames(15);  // past the fade of the line before
+      greys.push_back(run->game->View()->Message().VisibleText().Color().r);
     }
   }
-  ASSERT_GE(greys.size(), 2u);
+  ASSERT_EQ(greys.size(), 3u);
   EXPECT_NEAR(greys[0], 0.54f, 1e-3);
   EXPECT_NEAR(greys[1], 0.3f, 1e-3) << "the same line the second time";
+  EXPECT_NEAR(greys[2], 0.54f, 1e-3);
 }
 
 TEST(GameScreen, RepeatButtonShowsForVoicedLinesAndReplaysTheVoice) {
-  auto run = StartOnScreen("screen_text", "200 tap\n");
+  auto run = StartOnScreen("screen_text", "200 tap 640 360\n");
   run->game->RunFrames(150);
   Engine::UI::Node* repeat = run->ui->screens.Find("ADV")->Find("Window/Repeat");
   ASSERT_NE(repeat, nullptr);
@@ -107,7 +116,7 @@ TEST(GameScreen, RepeatButtonShowsForVoicedLinesAndReplaysTheVoice) {
 }
 
 TEST(GameScreen, InstantSaveIsWrittenByTheFirstLineAfterItIsArmed) {
-  auto run = StartOnScreen("screen_text", "200 tap\n");
+  auto run = StartOnScreen("screen_text", "200 tap 640 360\n");
   run->game->RunFrames(150);
   EXPECT_FALSE(run->game->Saves().InstantSaveData());
   run->game->View()->Window().ArmInstantSave();
@@ -118,7 +127,7 @@ TEST(GameScreen, InstantSaveIsWrittenByTheFirstLineAfterItIsArmed) {
 }
 
 TEST(GameScreen, NoInstantSaveDuringSceneReplay) {
-  auto run = StartOnScreen("screen_text", "200 tap\n");
+  auto run = StartOnScreen("screen_text", "200 tap 640 360\n");
   run->game->RunFrames(150);
   run->game->View()->Window().ArmInstantSave();
   ADV::Manager::ADVManager::SceneReplayMode = true;
@@ -131,7 +140,7 @@ TEST(GameScreen, NoInstantSaveDuringSceneReplay) {
 TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
   auto run = StartOnScreen("choices", "", [](auto& options) { options.autoPlay = false; });
   for (int i = 0; i < 600 && !run->Dump()["choice"]["open"].get<bool>(); ++i) {
-    run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 1) + " tap\n").events);
+    run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 1) + " tap 640 360\n").events);
     run->game->RunFrames(20);
   }
   ASSERT_TRUE(run->Dump()["choice"]["open"]);

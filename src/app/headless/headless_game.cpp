@@ -4,6 +4,7 @@
 
 #include "commands/plugins.h"
 #include "engine/core/log.h"
+#include "engine/ui/screen_manager.h"
 
 namespace App {
 

@@ -45,7 +45,8 @@ Json HeadlessGame::MessageState() const {
   // The text as written: without the colour tags and the breaks that the layout put in.
   std::string text = Engine::UI::RichText::Strip(message.OriginalText());
   std::erase(text, '\n');
-  return Json{{"name", view_->Name().Name()}, {"text", text},
+  const std::string name = view_->Name().IsActive() ? view_->Name().Name() : std::string();
+  return Json{{"name", name}, {"text", text},
               {"windowShown", view_->Window().IsShowing()}, {"ruby", ruby},
               {"complete", message.IsFinish}, {"clickWait", message.IsShowClickWait()}};
 }
@@ -53,7 +54,7 @@ Json HeadlessGame::MessageState() const {
 Json HeadlessGame::ChoiceState() const {
   if (!view_) return Json{{"open", headlessChoices_.IsOpen()}, {"answers", headlessChoices_.Labels()}};
   Json answers = Json::array();
-  for (const auto& button : view_->Choices().Buttons()) answers.push_back(button->Label());
+  for (const auto& button : view_->Choices().Buttons()) answers.push_back(button->Text());
   return Json{{"open", view_->Choices().IsOpen()}, {"answers", answers}};
 }
 
