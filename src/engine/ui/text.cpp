@@ -88,9 +88,12 @@ const TextLayoutResult& Text::Layout(const LocalRect& rect) {
 }
 
 void Text::EmitOutline(const DrawContext& context, const TextLayoutResult& layout, Engine::Color base) const {
-  const Engine::Color outline = outlineColor_.WithAlpha(outlineColor_.a * base.a);
   for (const PlacedGlyph& glyph : layout.glyphs) {
     if (maxVisible_ >= 0 && glyph.index >= maxVisible_) continue;
+    // A letter's outline fades with the letter: a tag's alpha (a reveal) hides both.
+    const float letterAlpha = glyph.color ? glyph.color->a : 1.0f;
+    const Engine::Color outline = outlineColor_.WithAlpha(outlineColor_.a * base.a * letterAlpha);
+    if (outline.a <= 0) continue;
     if (glyph.outlineTexture.Valid()) {
       context.AddQuad(glyph.outlineBox, glyph.outlineUv, outline, glyph.outlineTexture, Material());
       continue;

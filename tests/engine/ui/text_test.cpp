@@ -172,6 +172,17 @@ TEST_F(TextDrawTest, OutlineDrawsABiggerBoxBehindEachLetter) {
   EXPECT_GT(outline.width, letter.width);
 }
 
+// A reveal hides the letters still to come with a tag alpha of 00: their outlines go too.
+TEST_F(TextDrawTest, OutlineFadesWithItsLetter) {
+  Text& text = MakeText("a<color=#FFFFFF80>b</color><color=#FFFFFF00>c</color>");
+  text.Outline(true);
+  text.OutlineColor({0, 0, 0, 1});
+  const auto& quads = Draw();
+  ASSERT_EQ(quads.size(), 4u) << "the outlines and letters of a and b only";
+  EXPECT_EQ(quads[0].color.a, 1.0f);
+  EXPECT_NEAR(quads[1].color.a, 128 / 255.0f, 1e-3);
+}
+
 TEST_F(TextDrawTest, RichTextOffShowsTagsAsWritten) {
   Text& text = MakeText("<color=#FF0000>x</color>");
   EXPECT_EQ(text.CharacterCount(), 1);
