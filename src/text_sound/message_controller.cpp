@@ -138,6 +138,7 @@ void MessageController::Show(std::function<void()> onNext) {
   }
   showEvent_.Dispose();
   hiding_ = false;
+  Alpha(0);  // the fade's first value comes with the next frame; nothing shows before it
   showEvent_ = Transition::Tween(*host_, kShowHideSeconds, Transition::EaseType::SIGMOID)
                    .Finally([this, alive = std::weak_ptr<bool>(alive_), onNext = std::move(onNext)] {
                      if (alive.expired() || !*alive.lock()) return;
