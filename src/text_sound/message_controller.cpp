@@ -234,6 +234,8 @@ std::vector<RubyItemController*> MessageController::RubyLabels() const {
 }
 
 void MessageController::DestroyRubyLabels() {
+  // A destroyed node lives on until the canvas lets it go; its label must not tick meanwhile.
+  for (RubyItemController* ruby : RubyLabels()) ruby->Stop();
   Engine::UI::Node& textNode = parts_.uiText->GetNode();
   while (textNode.ChildCount() > 0) textNode.GetChild(textNode.ChildCount() - 1)->Destroy();
 }

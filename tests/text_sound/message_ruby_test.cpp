@@ -99,7 +99,6 @@ TEST_F(MessageRubyTest, TheNextMessageFadesTheLabelsAndThenRemovesThem) {
   Frames(20);
   ASSERT_NE(Label(), nullptr);
   EXPECT_EQ(Label()->Alpha(), 1.0f);
-  controller->RubyList();
   Label()->HideRuby(0.1f);
   Frames(3);
   EXPECT_LT(Label()->Alpha(), 1.0f);
