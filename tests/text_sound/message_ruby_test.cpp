@@ -7,7 +7,11 @@
 #include "engine/text/font_fixtures.h"
 #include "engine/text/recording_renderer.h"
 #include "engine/text/text_engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/screen_manager.h"
+#include "engine/ui/texture_provider.h"
 #include "message_test_support.h"
 #include "text_sound/ruby_item_controller.h"
 
@@ -15,6 +19,11 @@ namespace ADV::Manager {
 namespace {
 
 using Testing::MessageFixture;
+
+class NoTextures final : public Engine::UI::ITextureProvider {
+ public:
+  Engine::UI::TextureLookup Find(std::string_view) override { return {}; }
+};
 
 class MessageRubyTest : public MessageFixture {
  protected:
@@ -156,6 +165,66 @@ TEST_F(ShapedRubyTest, AWordAtALinesEndIsCentredOnItself) {
   const Engine::UI::LocalRect first = StageBoxOf(18);
   const Engine::UI::LocalRect last = StageBoxOf(19);
   EXPECT_NEAR((corners[3].x + corners[2].x) / 2, (first.min.x + last.Max().x) / 2, 0.51f);
+}
+
+}  // namespace
+}  // namespace ADV::Manager
+
+namespace ADV::Manager {
+namespace {
+
+// The window's layout supplies the ruby label: its template's text and group alpha are the
+// label's, and its pivot decides what lands on the word's position.
+constexpr const char* kWindowLayout = R"({
+  "templates": {"Ruby": {"pivot": [0.5, 0], "size": [200, 14],
+                         "components": [{"type": "CanvasGroup"}],
+                         "children": [{"name": "Label", "anchor": "stretch",
+                                       "components": [{"type": "Text", "fontSize": 10}]}]}},
+  "children": [{"name": "Message", "size": [400, 200], "components": [{"type": "CanvasGroup"}],
+                "children": [{"name": "Text", "size": [400, 200], "components": [{"type": "Text", "fontSize": 20}]},
+                             {"name": "AllText", "size": [400, 200], "components": [{"type": "Text", "fontSize": 20}]}]}]
+})";
+
+TEST(MessageRubyTemplate, TheLayoutsTemplateBecomesTheLabel) {
+  Engine::UI::Canvas canvas;
+  NoTextures textures;
+  Engine::UI::ScreenManager manager(canvas, textures, [](const std::string& path) -> std::optional<std::string> {
+    if (path == "layouts/Window.json") return std::string(kWindowLayout);
+    return std::nullopt;
+  });
+  Engine::UI::Screen* screen = manager.LoadScreen("Window");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Errors().empty()) << screen->Errors().front();
+  Engine::FrameLoop loop;
+  MessageController::Parts parts;
+  parts.node = screen->Find("Message");
+  parts.uiText = screen->Find<Engine::UI::Text>("Message/Text");
+  parts.allText = screen->Find<Engine::UI::Text>("Message/AllText");
+  parts.screen = screen;
+  MessageContext context;
+  context.loop = &loop;
+  context.textShowInterval = [] { return 0.001f; };
+  MessageController controller(parts, context);
+  controller.RegisterRubyPair("東京", "とうきょう");
+  controller.SetMessage("今日は東京へ行く", false, false, false);
+  for (int i = 0; i < 20; ++i) {
+    loop.RunLogicalFrame();
+    loop.EndFrame();
+  }
+  Engine::UI::Node& textNode = parts.uiText->GetNode();
+  ASSERT_EQ(textNode.ChildCount(), 1);
+  Engine::UI::Node& label = *textNode.GetChild(0);
+  EXPECT_EQ(label.Name(), "Ruby");
+  auto* ruby = label.GetComponent<RubyItemController>();
+  ASSERT_NE(ruby, nullptr);
+  EXPECT_EQ(&ruby->RubyText(), label.Find("Label")->GetComponent<Engine::UI::Text>());
+  EXPECT_EQ(ruby->RubyText().Value(), "とうきょう");
+  EXPECT_EQ(label.ComponentCount(), 2);  // its own group alpha and the controller, nothing added
+  // Box rules: 東 is the fourth 20-unit letter and each box is inset by 1.6, so the left edges
+  // of 東 and of the letter after the word are 61.6 and 101.6 from the text's left edge.
+  const auto corners = label.Transform().StageCorners();
+  const auto textCorners = textNode.Transform().StageCorners();
+  EXPECT_NEAR((corners[2].x + corners[3].x) / 2 - textCorners[0].x, 81.6f, 0.5f);
 }
 
 }  // namespace
