@@ -57,7 +57,6 @@ ColorTagText::Stripped ColorTagText::Strip(std::string_view message) {
   std::size_t pos = 0;
   for (std::size_t open = message.find(kOpening); open != std::string_view::npos;
        open = message.find(kOpening, std::max(pos, open + 1))) {
-    if (open < pos) continue;
     const std::size_t close = PairEnd(message, open);
     if (close == std::string_view::npos) continue;
     appendPlain(message.substr(pos, open - pos));
@@ -79,17 +78,16 @@ void ColorTagText::AppendColored(std::string& out, std::string_view colour, std:
     out.push_back('>');
   };
   open();
-  for (const char c : letters) {
-    if (c != '<') {
-      out.push_back(c);
-      continue;
-    }
+  for (std::size_t at = letters.find('<'); at != std::string_view::npos; at = letters.find('<')) {
+    out.append(letters.substr(0, at));
     out.append(kClosing);
     open();
     out.push_back('<');
     out.append(kClosing);
     open();
+    letters.remove_prefix(at + 1);
   }
+  out.append(letters);
   out.append(kClosing);
 }
 

@@ -138,6 +138,7 @@ void MessageController::Show(std::function<void()> onNext) {
   }
   showEvent_.Dispose();
   hiding_ = false;
+  Alpha(0);  // the fade's first value comes with the next frame; nothing shows before it
   showEvent_ = Transition::Tween(*host_, kShowHideSeconds, Transition::EaseType::SIGMOID)
                    .Finally([this, alive = std::weak_ptr<bool>(alive_), onNext = std::move(onNext)] {
                      if (alive.expired() || !*alive.lock()) return;
@@ -233,6 +234,8 @@ std::vector<RubyItemController*> MessageController::RubyLabels() const {
 }
 
 void MessageController::DestroyRubyLabels() {
+  // A destroyed node lives on until the canvas lets it go; its label must not tick meanwhile.
+  for (RubyItemController* ruby : RubyLabels()) ruby->Stop();
   Engine::UI::Node& textNode = parts_.uiText->GetNode();
   while (textNode.ChildCount() > 0) textNode.GetChild(textNode.ChildCount() - 1)->Destroy();
 }

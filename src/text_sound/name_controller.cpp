@@ -26,8 +26,8 @@ NameController::NameController(Engine::UI::Node& node, Engine::UI::Text& uiText,
 }
 
 NameController::~NameController() {
-  hiding_ = false;
-  hideEvent_ = {};  // dropped, not cancelled: the plate's node may be going too
+  // Cancelled, so that its completion (which switches the plate off) never runs.
+  hideEvent_.Dispose();
   host_->Destroy();
 }
 

@@ -48,6 +48,8 @@ class RubyItemController final : public Engine::UI::Component {
   void ShowAllRubyText();
   // Fades the label out; cut short once the message shows no text.
   void HideRuby(float duration);
+  // Ends the reveal and the fade where they are, for a label about to go.
+  void Stop() { StopAll(); }
 
   const MessageController::RubyPair& GetRubyPair() const { return rubyPair_; }
   Engine::UI::Text& RubyText() const { return *rubyText_; }
