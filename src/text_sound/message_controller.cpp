@@ -193,7 +193,8 @@ void MessageController::MakeDisplayTextList(const std::string& message, Engine::
   otherColorLetters_.clear();
   const int shownBefore = AfterContinueText ? static_cast<int>(letterOffsets_.size()) - 1 : 0;
   const std::string whole = AfterContinueText ? originalText_ + message : message;
-  originalText_ = Engine::UI::LineBreakingText::Break(*parts_.uiText, whole);
+  originalText_ = Engine::UI::LineBreakingText::CutToHeight(
+      *parts_.uiText, Engine::UI::LineBreakingText::Break(*parts_.uiText, whole));
   plainText_ = SetRichTextColors(originalText_);
   letterOffsets_ = ColorTagText::LetterOffsets(plainText_);
   const int letters = static_cast<int>(letterOffsets_.size()) - 1;

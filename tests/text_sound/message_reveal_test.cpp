@@ -164,7 +164,26 @@ TEST_F(MessageRevealTest, ResetTextEndsTheBlinking) {
 }
 
 // A long message: the strings of all steps would take n² bytes, so they are built per tick.
+// A message longer than its window ends at the window's last line with an ellipsis.
+TEST_F(MessageRevealTest, AFiveThousandLetterMessageIsCutAtTheWindow) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "あいうえお";
+  Reveal(text, 0.016f);
+  const std::string& original = controller->OriginalText();
+  EXPECT_EQ(std::count(original.begin(), original.end(), '\n'), 7) << "eight lines of 25 units fit 200";
+  EXPECT_TRUE(original.ends_with("\u2026"));
+  EXPECT_TRUE(controller->StepsPrepared());
+  EXPECT_GT(FramesUntilFinished(), 0);
+  EXPECT_EQ(Shown(), original);
+}
+
+// An element tall enough for all of it: the steps of a long text are built at their ticks.
 TEST_F(MessageRevealTest, AFiveThousandLetterMessageBuildsItsStepsAtTheirTicks) {
+  for (Engine::UI::Text* text : {visible, all}) {
+    Engine::UI::RectPlacement placement;
+    placement.sizeDelta = {kWidth, 10000};
+    text->GetNode().Transform().Placement(placement);
+  }
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "あいうえお";
   Reveal(text, 0.016f);

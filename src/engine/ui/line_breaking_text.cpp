@@ -1,5 +1,6 @@
 #include "engine/ui/line_breaking_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/utf8.h"
@@ -58,6 +59,33 @@ std::string LineBreakingText::Break(ITextShaper* shaper, const TextStyle& style,
   }
   broken.append(message.substr(copied));
   return broken;
+}
+
+std::string LineBreakingText::CutToHeight(Text& element, std::string_view broken) {
+  const TextStyle style = element.Style();
+  const float lineHeight = TextLayout::LineHeight(style.fontSize, style.lineSpacing);
+  const float height = element.GetNode().Transform().Rect().size.y;
+  const int lines = lineHeight > 0 ? static_cast<int>(height / lineHeight) : 1;
+  return CutToLines(broken, std::max(lines, 1), element.RichText());
+}
+
+std::string LineBreakingText::CutToLines(std::string_view broken, int maxLines, bool richText) {
+  std::size_t end = 0;
+  for (int line = 0; line < maxLines; ++line) {
+    end = broken.find('\n', end);
+    if (end == std::string_view::npos) return std::string(broken);
+    ++end;
+  }
+  std::string kept(broken.substr(0, end - 1));
+  const PlainLetters letters = Letters(kept, richText);
+  if (!letters.offsets.empty()) {
+    const std::size_t last = letters.offsets.back();
+    kept.erase(last, Utf8::Decode(kept, last).length);
+  }
+  int open = 0;
+  for (const RichTag& tag : richText ? RichText::Tags(kept) : std::vector<RichTag>{}) open += tag.color ? 1 : -1;
+  for (; open > 0; --open) kept += "</color>";
+  return kept + "\u2026";
 }
 
 }  // namespace Engine::UI

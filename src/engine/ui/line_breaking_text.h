@@ -21,6 +21,12 @@ class LineBreakingText {
   // colour tags are tags or letters.
   static std::string Break(ITextShaper* shaper, const TextStyle& style, float width, std::string_view message,
                            bool richText = true);
+  // What of a broken message fits the element's height; see CutToLines.
+  static std::string CutToHeight(Text& element, std::string_view broken);
+  // The first `maxLines` lines of a broken message; when there are more, the last kept line
+  // gives up its last letter to "…" and a colour run cut open is closed, so that a message
+  // too long for its window ends visibly at the window's edge instead of running past it.
+  static std::string CutToLines(std::string_view broken, int maxLines, bool richText = true);
 };
 
 }  // namespace Engine::UI

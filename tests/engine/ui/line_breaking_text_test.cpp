@@ -85,5 +85,31 @@ TEST(RichTextTags, ListsWhatParseConsumes) {
   EXPECT_EQ(RichText::Strip(text), "ab</color><color=red>c");
 }
 
+struct CutCase {
+  const char* name;
+  const char* broken;
+  int maxLines;
+  const char* expected;
+};
+
+class LineBreakingCutTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(LineBreakingCutTest, KeepsWhatFitsAndEndsWithAnEllipsis) {
+  const CutCase& c = GetParam();
+  EXPECT_EQ(LineBreakingText::CutToLines(c.broken, c.maxLines), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBreakingCutTest,
+    testing::Values(CutCase{"FitsAsItIs", "一行目\n二行目", 2, "一行目\n二行目"},
+                    CutCase{"ThirdLineGoes", "一行目\n二行目\n三行目", 2, "一行目\n二行…"},
+                    CutCase{"OneLine", "あいう\nえお", 1, "あい…"},
+                    // A coloured run cut open is closed, so the tag never shows as text.
+                    CutCase{"OpenRunIsClosed", "あ<color=#FF0000>いう\nえ</color>お", 1,
+                            "あ<color=#FF0000>い</color>…"},
+                    CutCase{"TagAfterTheLastLetterStays", "<color=#FF0000>あい</color>\nう", 1,
+                            "<color=#FF0000>あ</color>…"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace Engine::UI
