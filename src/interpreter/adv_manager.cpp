@@ -182,7 +182,7 @@ void ADVManager::SetAutoMode(bool isAutoMode) {
   AutoMode = isAutoMode;
   services_.screens->KeepScreenOn(isAutoMode);
   if (isAutoMode) {
-    services_.windowManager->FinishText();
+    services_.windowManager->MarkTextComplete();
     services_.clickObserver->OnClick(true);
   }
 }

@@ -69,7 +69,7 @@ void ClickObserver::OnClick(bool skipCancel) {
   if (skipCancel) {
     manager_->Skip = -1;
   } else {
-    manager_->Services().windowManager->FinishText();
+    manager_->Services().windowManager->MarkTextComplete();
   }
   Emit();
 }

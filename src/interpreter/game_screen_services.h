@@ -70,7 +70,10 @@ class IWindowManager {
   virtual std::string ShownName() const = 0;
   virtual void ShowMessageTexts() = 0;
   virtual bool IsTextComplete() const = 0;
+  // A tap on the text: a reveal still running completes at its next step.
   virtual void FinishText() = 0;
+  // The text counts as completely shown from now on (a program tap, auto mode switched on).
+  virtual void MarkTextComplete() {}
   // A scene change: the next line writes the instant save.
   virtual void ArmInstantSave() {}
   // A scene change: the next line starts a new text even after a continued one.

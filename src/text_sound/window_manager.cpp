@@ -197,6 +197,7 @@ void WindowManager::WriteInstantSave() {
 std::string WindowManager::ShownName() const { return name_.Name(); }
 bool WindowManager::IsTextComplete() const { return message_.IsFinish; }
 void WindowManager::FinishText() { message_.Skip(); }
+void WindowManager::MarkTextComplete() { message_.IsFinish = true; }
 void WindowManager::EndContinuedText() { message_.AfterContinueText = false; }
 
 void WindowManager::SetWindowTransparency(float value) {

@@ -56,6 +56,7 @@ class WindowManager final : public IWindowManager {
   void ShowMessageTexts() override;
   bool IsTextComplete() const override;
   void FinishText() override;
+  void MarkTextComplete() override;
   void ArmInstantSave() override { IsSaveInstantSaveData = true; }
   void EndContinuedText() override;
 

@@ -153,4 +153,33 @@ TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
   EXPECT_EQ(run->Dump()["choices"], Json::array({1}));
 }
 
+// The player's skip at speed 1 over lines already read: one line a frame, every line logged.
+TEST(GameScreen, SkipAtSpeedOnePassesAReadLineEachFrame) {
+  constexpr int kLines = 1000;
+  ScenarioTest::GameScreenUi ui;
+  App::MemoryScriptResources resources;
+  std::string script;
+  std::vector<int> lines;
+  for (int i = 1; i <= kLines; ++i) {
+    script += "既読の台詞" + std::to_string(i) + "。\n";
+    lines.push_back(i);
+  }
+  resources.Add("main", script);
+  App::HeadlessGame::Options options;
+  options.configuration.InitialScriptName = "main";
+  options.ui = &ui.screens;
+  App::HeadlessGame game(options, resources);
+  ui.updates = ui.canvas.AttachTo(game.Loop());
+  game.Saves().GlobalData().AlreadyReadDic["main"] = lines;
+  while (game.Manager().Log.empty()) game.RunFrames(1);
+  game.Manager().SetSkipMode(1, false);
+  const std::int64_t start = game.Frame();
+  while (game.Manager().Log.size() < static_cast<std::size_t>(kLines) && game.Frame() < start + 5 * kLines) {
+    game.RunFrames(1);
+  }
+  EXPECT_EQ(game.Manager().Log.size(), static_cast<std::size_t>(kLines));
+  EXPECT_NEAR(static_cast<double>(game.Frame() - start), kLines - 1, 2.0);
+  EXPECT_EQ(game.Manager().Skip, 1) << "read lines never stop the skip";
+}
+
 }  // namespace
