@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench_message.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/text/recording_renderer.h"
 #include "engine/text/text_engine.h"
@@ -16,14 +17,6 @@
 #include "text_sound/message_controller.h"
 
 namespace {
-
-std::string Message() {
-  const std::string sentence = "今日は朝から雨が降っていたけれど、昼過ぎには晴れて、街の空気が少しだけ澄んでいた。";
-  std::string text = "「ねえ、<color=#FF6060>あの約束</color>を覚えてる？」";
-  while (Engine::Text::DecodeUtf8(Engine::UI::RichText::Strip(text)).size() < 170) text += sentence;
-  text += "彼女は<color=#60A0FF>小さな声</color>でそう言って、窓の外を見た。";
-  return text;
-}
 
 struct Window {
   Window() : root("Root") {
@@ -59,7 +52,7 @@ struct Window {
 void BM_PrepareMessageReveal(benchmark::State& state) {
   Window window;
   if (!window.controller) return state.SkipWithError("no Debian Japanese font");
-  const std::string message = Message();
+  const std::string message = Bench::JapaneseMessage();
   const Engine::Color grey{0.54f, 0.54f, 0.54f, 1};
   for (auto _ : state) {
     window.controller->RegisterRubyPair("約束", "やくそく");
@@ -76,7 +69,7 @@ BENCHMARK(BM_PrepareMessageReveal)->Unit(benchmark::kMicrosecond);
 void BM_RevealTick(benchmark::State& state) {
   Window window;
   if (!window.controller) return state.SkipWithError("no Debian Japanese font");
-  const std::string message = Message();
+  const std::string message = Bench::JapaneseMessage();
   const Engine::Color grey{0.54f, 0.54f, 0.54f, 1};
   const auto restart = [&] {
     window.controller->RegisterRubyPair("約束", "やくそく");

@@ -3,6 +3,7 @@
 // message), and one frame of its letter-by-letter reveal through the canvas.
 #include <benchmark/benchmark.h>
 
+#include "bench_message.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rich_text.h"
@@ -10,14 +11,6 @@
 #include "engine/text/recording_renderer.h"
 
 namespace {
-
-std::string Message() {
-  const std::string sentence = "今日は朝から雨が降っていたけれど、昼過ぎには晴れて、街の空気が少しだけ澄んでいた。";
-  std::string text = "「ねえ、<color=#FF6060>あの約束</color>を覚えてる？」";
-  while (Engine::Text::DecodeUtf8(Engine::UI::RichText::Strip(text)).size() < 170) text += sentence;
-  text += "彼女は<color=#60A0FF>小さな声</color>でそう言って、窓の外を見た。";
-  return text;
-}
 
 std::unique_ptr<Engine::Text::TextEngine> MakeEngine(Engine::Render::IRenderer& renderer) {
   auto fonts = Engine::Text::FontSet::Load(Engine::Text::FontSet::DefaultPaths()).fonts;
@@ -29,7 +22,7 @@ void BM_LayOutMessage(benchmark::State& state) {
   Engine::Text::Testing::RecordingRenderer renderer;
   const auto engine = MakeEngine(renderer);
   if (!engine) return state.SkipWithError("no Debian Japanese font");
-  const std::string message = Message();
+  const std::string message = Bench::JapaneseMessage();
   const Engine::UI::LocalRect box{{0, 0}, {1000, 200}};
   const Engine::UI::TextStyle style{28, 1.2f, Engine::UI::TextAnchor::UpperLeft, 2};
   for (auto _ : state) {
@@ -53,7 +46,7 @@ void BM_RevealFrame(benchmark::State& state) {
   Engine::UI::Text& text = node.AddComponent<Engine::UI::Text>();
   text.FontSize(28);
   text.Outline(true);
-  text.Value(Message());
+  text.Value(Bench::JapaneseMessage());
   Engine::Render::DrawList list;
   canvas.Render(list);
   const int count = text.CharacterCount();

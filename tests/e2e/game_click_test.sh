@@ -12,47 +12,8 @@ if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
   exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$source_dir"
 fi
 
-work=$(mktemp -d)
-trace=$work/trace.jsonl
-"$app" --game "$source_dir/samples/game" --trace "$trace" >"$work/out.txt" 2>&1 &
-pid=$!
-cleanup() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- trace ---"; grep -v '"ev":"cmd"' "$trace" 2>/dev/null || true
-  echo "--- output ---"; cat "$work/out.txt"
-  exit 1
-}
-
-count() {
-  [ -f "$trace" ] || { echo 0; return; }
-  grep -c -- "$1" "$trace" || true
-}
-
-wait_for() {
-  local pattern=$1 wanted=$2
-  for _ in $(seq 1 100); do
-    [ "$(count "$pattern")" -ge "$wanted" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the app ended early"
-    sleep 0.1
-  done
-  fail "no $wanted line(s) matching '$pattern'"
-}
-
-find_window() {
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name '^advplay$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
-  done
-  fail "the app's window did not appear"
-}
+source "$(dirname "$0")/app_support.sh"
+start_app --game "$source_dir/samples/game"
 
 # 1280 x 720: window points are stage units; the message window spans 40..1240 x 486..706.
 click() { xdotool mousemove --window "$wid" 640 600 click 1; sleep 0.3; }
