@@ -87,14 +87,19 @@ void WindowManager::Show() {
   const bool hiddenByUser = manager_ && manager_->IsHideWindowByUser;
   if (parts_.window->ActiveSelf() && !hiddenByUser && WindowAlpha() >= 1.0f) return;
   parts_.window->SetActive(true);
+  FadeIn([this](float v) { WindowAlpha(v); });
+}
+
+// The group fades in and the text appears during the second half, keeping its colour.
+void WindowManager::FadeIn(const std::function<void(float)>& groupAlpha) {
   Transition::Tween(host_, FadeSeconds(kFadeSeconds), Transition::EaseType::SIGMOID)
       .Subscribe(
-          [this](const float& v) {
-            WindowAlpha(v);
+          [this, groupAlpha](const float& v) {
+            groupAlpha(v);
             VisibleTextAlpha(TextAlphaIn(v));
           },
-          [this] {
-            WindowAlpha(1);
+          [this, groupAlpha] {
+            groupAlpha(1);
             VisibleTextAlpha(1);
           });
 }
@@ -157,16 +162,7 @@ void WindowManager::HideTexts(float, Action next) {
 }
 
 void WindowManager::ShowTexts() {
-  Transition::Tween(host_, FadeSeconds(kFadeSeconds), Transition::EaseType::SIGMOID)
-      .Subscribe(
-          [this](const float& v) {
-            TextsAlpha(v);
-            VisibleTextAlpha(TextAlphaIn(v));
-          },
-          [this] {
-            TextsAlpha(1);
-            VisibleTextAlpha(1);
-          });
+  FadeIn([this](float v) { TextsAlpha(v); });
 }
 
 void WindowManager::ShowMessageTexts() { ShowTexts(); }

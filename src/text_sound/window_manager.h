@@ -77,6 +77,7 @@ class WindowManager final : public IWindowManager {
   float TextsAlpha() const;
   void TextsAlpha(float value);
   void VisibleTextAlpha(float value);
+  void FadeIn(const std::function<void(float)>& groupAlpha);
   void HideWholeWindow();
   void WriteInstantSave();
 

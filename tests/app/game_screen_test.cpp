@@ -61,6 +61,38 @@ TEST(GameScreen, TapOnAHiddenWindowOnlyShowsIt) {
   EXPECT_EQ(Shown(*run), "二つ目の台詞。");
 }
 
+// `@DisableWindowEx SPEED:500` fades the window out over half a second before the script goes
+// on; skipping, it takes no time.
+TEST(GameScreen, DisableWindowTakesItsSpeed) {
+  for (const bool skipping : {false, true}) {
+    auto run = StartOnScreen("window_commands", "", [](auto& options) { options.autoPlay = true; });
+    if (skipping) run->game->HoldSkip(true);
+    ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+    const std::int64_t hidden = run->FrameOf("@DisableWindowEx");
+    const std::int64_t next = run->FrameOf("lflg[1] = 1");
+    if (skipping) {
+      EXPECT_LE(next - hidden, 1);
+    } else {
+      // 30 frames of fade, the frame that finds it over, the frame the script goes on in.
+      EXPECT_EQ(next - hidden, 32);
+    }
+    EXPECT_FALSE(run->Dump()["message"]["windowShown"]);
+  }
+}
+
+// The player's hide: the window is gone at once, the hide's continuation comes after 0.2 s.
+TEST(GameScreen, TemporaryHideVanishesAtOnce) {
+  auto run = StartOnScreen("screen_text");
+  run->game->RunFrames(100);
+  std::int64_t continued = -1;
+  run->game->Manager().HideWindowByUser([&] { continued = run->game->Frame(); });
+  run->game->RunFrames(1);
+  EXPECT_FALSE(run->game->Window().IsShowing());
+  run->game->RunFrames(20);
+  EXPECT_NEAR(static_cast<double>(continued), 101 + 12, 1);
+  EXPECT_TRUE(run->game->View()->Window().isTemporaryHidden);
+}
+
 TEST(GameScreen, ContinuedTextGrowsOneTextAndOneLogEntry) {
   auto run = StartOnScreen("screen_text", "", [](auto& options) { options.autoPlay = true; });
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
