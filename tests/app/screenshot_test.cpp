@@ -99,4 +99,67 @@ TEST_F(UiTestScreenshot, ScrollViewIsCutAtItsViewport) {
   EXPECT_LT(inside.b, 150);
 }
 
+// The demo game's first line on its drawn game screen, mid-reveal and complete: checked where
+// its coloured word, its ruby and its not yet revealed rest lie (the pictures were looked at).
+class GameScreenScreenshot : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    {
+      Engine::PlatformOptions headless;
+      headless.headless = true;
+      auto probe = Engine::Platform::Open(headless);
+      TestSupport::KeepGlDriverLoaded();
+    }
+    const fs::path dir = fs::temp_directory_path() / ("advplay_game_shot_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    App::RunnerOptions options;
+    options.headless = true;
+    options.gameDir = ADVPLAY_SOURCE_DIR "/samples/game";
+    options.frames = 130;
+    options.screenshots = {"48:" + (dir / "reveal.png").string(), "130:" + (dir / "complete.png").string()};
+    options.arguments = {"advplay"};
+    std::ostringstream out, err;
+    ASSERT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
+    if (fs::exists(dir / "complete.png")) {
+      reveal = Engine::TryDecodeImage(ReadBytes(dir / "reveal.png"), "reveal").image;
+      complete = Engine::TryDecodeImage(ReadBytes(dir / "complete.png"), "complete").image;
+    }
+    fs::remove_all(dir);
+  }
+  void SetUp() override {
+    if (complete.pixels.empty()) GTEST_SKIP() << "no GL context here";
+  }
+
+  // Pixels in the stage rectangle that pass the test.
+  template <class Test>
+  static int Count(const Engine::Image& image, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += test(At(image, x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+  static bool Pink(const Rgb& c) { return c.r > 200 && c.g < 150 && c.b < 170; }
+  static bool Light(const Rgb& c) { return c.r + c.g + c.b > 330; }
+
+  static inline Engine::Image reveal;
+  static inline Engine::Image complete;
+};
+
+TEST_F(GameScreenScreenshot, TheColouredWordShowsInItsColour) {
+  EXPECT_GT(Count(complete, 272, 532, 356, 568, Pink), 100) << "三十分 in #ff6080";
+  EXPECT_EQ(Count(complete, 384, 532, 760, 568, Pink), 0) << "the rest of the line in grey";
+}
+
+TEST_F(GameScreenScreenshot, RubyStandsOverItsWordOnly) {
+  EXPECT_GT(Count(complete, 384, 514, 444, 530, Light), 20) << "かいさつ over 改札";
+  EXPECT_EQ(Count(complete, 100, 514, 370, 530, Light), 0) << "nothing over the other words";
+}
+
+TEST_F(GameScreenScreenshot, MidRevealTheRestIsNotYetThere) {
+  EXPECT_GT(Count(reveal, 104, 532, 160, 568, [](const Rgb& c) { return c.r > 60; }), 20) << "the first letters";
+  EXPECT_EQ(Count(reveal, 400, 532, 780, 568, [](const Rgb& c) { return c.r > 60; }), 0)
+      << "letters still to come draw nothing, outline included";
+}
+
 }  // namespace
