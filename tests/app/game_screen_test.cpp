@@ -2,7 +2,9 @@
 // window fades, repeat button and answer buttons, checked on the trace and the state dump.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/node.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "scenario_support.h"
@@ -167,6 +169,23 @@ TEST(GameScreen, NoInstantSaveDuringSceneReplay) {
   ADV::Manager::ADVManager::SceneReplayMode = false;
   EXPECT_FALSE(run->game->Saves().InstantSaveData());
   EXPECT_TRUE(run->game->View()->Window().IsSaveInstantSaveData) << "still armed for the next line";
+}
+
+// The settings screen's switches: the frame and the plate take the transparency, the text the
+// outline; neither touches the text's own colour.
+TEST(GameScreen, TransparencyAndOutlineSettings) {
+  auto run = StartOnScreen("screen_text");
+  run->game->RunFrames(100);
+  Engine::UI::Screen& screen = *run->ui->screens.Find("ADV");
+  ADV::Manager::WindowManager& window = run->game->View()->Window();
+  window.SetWindowTransparency(0.4f);
+  EXPECT_FLOAT_EQ(screen.Find<Engine::UI::Image>("Window/Frame")->Color().a, 0.4f);
+  EXPECT_FLOAT_EQ(screen.Find<Engine::UI::Image>("Window/Texts/Name/Plate")->Color().a, 0.4f);
+  EXPECT_FLOAT_EQ(run->game->View()->Message().VisibleText().Color().a, 1.0f);
+  window.SetOutline(false);
+  EXPECT_FALSE(run->game->View()->Message().VisibleText().Outline());
+  window.SetOutline(true);
+  EXPECT_TRUE(run->game->View()->Message().VisibleText().Outline());
 }
 
 TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
