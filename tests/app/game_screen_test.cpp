@@ -106,6 +106,19 @@ TEST(GameScreen, ContinuedTextGrowsOneTextAndOneLogEntry) {
   EXPECT_EQ(texts, expected);
 }
 
+// The log keeps the newest entries up to its limit; a continued run is one entry.
+TEST(GameScreen, LogKeepsTheNewestEntriesUpToItsLimit) {
+  auto run = StartOnScreen("screen_text", "", [](auto& options) {
+    options.autoPlay = true;
+    options.configuration.MaxLogItemCount = 3;
+  });
+  ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
+  const Json dump = run->Dump();
+  std::vector<std::string> texts;
+  for (const Json& entry : dump["log"]) texts.push_back(entry["text"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"三つ目続きの台詞。", "独り言すぐ続く台詞。", "最後の台詞。"}));
+}
+
 TEST(GameScreen, ContinuedTextStaysOnScreenWhileTheNextPartReveals) {
   auto run = StartOnScreen("screen_text", "", [](auto& options) { options.autoPlay = true; });
   while (Shown(*run).find("三つ目") == std::string::npos && run->game->Frame() < kFrames) run->game->RunFrames(1);
