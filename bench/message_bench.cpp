@@ -25,8 +25,9 @@ struct Window {
     engine = std::make_unique<Engine::Text::TextEngine>(renderer, std::move(fonts));
     root.Tree().TextShaper(engine.get());
     Engine::UI::Node& node = root.CreateChild("Message");
+    // Tall enough for the whole message: what is measured is its full reveal, not the cut.
     Engine::UI::RectPlacement placement;
-    placement.sizeDelta = {1000, 200};
+    placement.sizeDelta = {1000, 400};
     node.Transform().Placement(placement);
     Engine::UI::Node& textNode = node.CreateChild("Text");
     textNode.Transform().Placement(placement);
