@@ -20,6 +20,11 @@ namespace Engine {
 class FrameLoop;
 }
 
+namespace ADV::Stage {
+class SceneManager;
+class BustshotManager;
+}  // namespace ADV::Stage
+
 namespace ADV::Manager {
 
 using Action = std::function<void()>;
@@ -190,6 +195,10 @@ struct GameScreenServices {
   IScriptResources* resources = nullptr;
   IScreenHost* screens = nullptr;
   const PlaySettings* settings = nullptr;
+  // The stage's objects for the commands that drive them; null where a run has no stage (the
+  // commands then go on at once).
+  ADV::Stage::SceneManager* sceneManager = nullptr;
+  ADV::Stage::BustshotManager* bustshotManager = nullptr;
 };
 
 }  // namespace ADV::Manager
