@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/texture_provider.h"
 
 namespace ADV::Stage {
 
@@ -31,6 +32,7 @@ SceneManager::SceneManager(Engine::UI::Node& stageNode, StageContext context) {
   Engine::UI::Node& film = Require(stageNode, kFilmPath);
   parts.overlay = &Require(stageNode, kOverlayPath);
   bustshots_ = parts.bustshots;
+  textures_ = context.textures;
   backgroundController_ = std::make_unique<BackgroundController>(parts, context);
   backgroundController_->clearSprites = [this] {
     if (clearSprites) clearSprites();
@@ -41,5 +43,9 @@ SceneManager::SceneManager(Engine::UI::Node& stageNode, StageContext context) {
 SceneManager::SceneManager(Engine::UI::Screen& adv, StageContext context) : SceneManager(StageOf(adv), context) {}
 
 SceneManager::~SceneManager() = default;
+
+void SceneManager::ReleaseUnusedAssets() {
+  if (textures_ != nullptr) textures_->ReleaseUnused();
+}
 
 }  // namespace ADV::Stage

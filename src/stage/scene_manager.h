@@ -40,6 +40,8 @@ class SceneManager {
   // The stage as after a load or a jump back: no sprites, black, no shake.
   void ResetBackground() { backgroundController_->Init(); }
   void SetFilmTime(float time) { filmController_->Time(time); }
+  // Lets the picture provider drop what no object on screen uses (a new scene).
+  void ReleaseUnusedAssets();
 
   // Removes every character sprite at once; set by whoever owns the sprites.
   std::function<void()> clearSprites;
@@ -47,6 +49,7 @@ class SceneManager {
  private:
   Engine::UI::Node& Require(Engine::UI::Node& stageNode, const char* path);
 
+  Engine::UI::ITextureProvider* textures_ = nullptr;
   Engine::UI::Node* bustshots_ = nullptr;
   std::unique_ptr<BackgroundController> backgroundController_;
   std::unique_ptr<FilmController> filmController_;
