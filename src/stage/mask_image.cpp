@@ -42,7 +42,8 @@ void MaskImage::UpdateMaskCutout(float range) {
   cutoutRange_ = range;
   Enabled(true);
   if (renderer_ != nullptr) renderer_->SetFloat(material_, "_Range", 1.0f - range);
-  GetNode().MarkChanged();
+  // Only a parameter changed, which the canvas cannot see in the quads: redraw the overlay's area.
+  GetNode().Repaint();
   if (range <= 0.0f) Enabled(false);
 }
 
