@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the demo game's interface pictures into samples/game/images/ui/.
+"""Draws the demo game's pictures into samples/game/images/.
 
-The message window, the name plate, the two looks of a choice button and the voice-repeat
-button, all as straight-alpha RGBA PNGs. Shapes are drawn from signed distances, so edges are
+Into ui/: the message window, the name plate, the two looks of a choice button and the
+voice-repeat button. Into bg/: two 1280 x 720 backgrounds (a station platform at dusk, a
+street at night). Into mask/: two transition masks (a wipe from the left, a soft opening from
+the middle); a mask's brighter pixels are revealed first. All straight-alpha RGBA PNGs. Shapes are drawn from signed distances, so edges are
 anti-aliased without supersampling; the speaker icon is supersampled. The output depends on
 nothing but this file: running it again writes the same bytes.
 
-    python3 tools/make_demo_art.py [OUTPUT_DIR]
+    python3 tools/make_demo_art.py [IMAGES_DIR]
 """
 import math
 import os
@@ -15,7 +17,7 @@ import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_OUT = os.path.join(ROOT, "samples", "game", "images", "ui")
+DEFAULT_OUT = os.path.join(ROOT, "samples", "game", "images")
 
 
 # --- PNG ---------------------------------------------------------------------------------------
@@ -209,21 +211,139 @@ def repeat_voice():
     return size, size, pixels
 
 
+# --- backgrounds and masks ------------------------------------------------------------------------
+
+STAGE_W, STAGE_H = 1280, 720
+
+
+def noise(x, y, seed):
+    """A fixed pseudo-random value in 0..1 for a lattice point: the same on every run."""
+    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (n ^ (n >> 16)) / 0xFFFFFFFF
+
+
+def vertical_gradient(stops, y):
+    """`stops`: (position 0..1, colour) sorted by position."""
+    t = y / (STAGE_H - 1)
+    for (p0, c0), (p1, c1) in zip(stops, stops[1:]):
+        if t <= p1:
+            return mix(c0, c1, smoothstep(p0, p1, t))
+    return stops[-1][1]
+
+
+def skyline(x, seed, base, spread, width):
+    """Heights of flat-topped buildings along x, in pixels from the top."""
+    block = x // width
+    return base - int(noise(block, 0, seed) * spread)
+
+
+def station_at_dusk():
+    sky = [(0.0, hex_color("2B1E4A")), (0.35, hex_color("8A3F6B")), (0.6, hex_color("F08A4B")),
+           (0.72, hex_color("FFD08A"))]
+    pixels = []
+    sun_x, sun_y, sun_r = 860, 430, 70
+    canopy, pillar = hex_color("1A1420"), hex_color("241B2C")
+    platform_top, platform_bottom = hex_color("4A3A48"), hex_color("2A2230")
+    town = hex_color("3A2438")
+    for y in range(STAGE_H):
+        base = vertical_gradient(sky, y)
+        row = []
+        for x in range(STAGE_W):
+            color = base
+            d = math.hypot(x - sun_x, y - sun_y)
+            color = over(color, hex_color("FFF1C4", 1 - smoothstep(sun_r - 1.5, sun_r + 1.5, d)))
+            color = over(color, hex_color("FFC27A", 0.35 * (1 - smoothstep(sun_r, sun_r * 3, d))))
+            if y > skyline(x, 3, 470, 90, 70):
+                color = town
+            if y >= 500:  # the platform, nearer towards the bottom
+                color = mix(platform_top, platform_bottom, (y - 500) / (STAGE_H - 500))
+                if 520 <= y < 528:
+                    color = hex_color("E3C14A")  # the yellow edge line
+            if y < 90 - 40 * (x / STAGE_W):  # the canopy roof, seen from below
+                color = canopy
+            if (x % 320) in range(150, 172) and y < 500:
+                color = pillar
+            row.append(color)
+        pixels.append(row)
+    return STAGE_W, STAGE_H, pixels
+
+
+def street_at_night():
+    sky = [(0.0, hex_color("060A1C")), (0.55, hex_color("15204A")), (0.7, hex_color("2A2F5C"))]
+    road_top, road_bottom = hex_color("1C1E2A"), hex_color("0C0D14")
+    lamps = [(180, 300), (640, 300), (1100, 300)]
+    pixels = []
+    for y in range(STAGE_H):
+        base = vertical_gradient(sky, y)
+        row = []
+        for x in range(STAGE_W):
+            color = base
+            if y < 380 and noise(x, y, 11) > 0.9993:
+                color = hex_color("F4F2FF", 0.5 + 0.5 * noise(x, y, 12))
+            top = skyline(x, 7, 420, 260, 96)
+            if y > top and y < 560:
+                color = hex_color("10132A")
+                wx, wy = x % 24, (y - top) % 30
+                lit = noise(x // 24, (y - top) // 30, x // 96 + 5) > 0.62
+                if lit and 6 <= wx < 18 and 8 <= wy < 22:
+                    color = hex_color("F2C76B")
+            if y >= 560:
+                color = mix(road_top, road_bottom, (y - 560) / (STAGE_H - 560))
+                if 630 <= y < 636 and (x // 80) % 2 == 0:
+                    color = hex_color("B8B49A")
+            for lx, ly in lamps:
+                if abs(x - lx) < 4 and ly < y < 560:
+                    color = hex_color("2E3140")
+                d = math.hypot(x - lx, y - ly)
+                color = over(color, hex_color("FFE0A0", 0.55 * (1 - smoothstep(0, 150, d))))
+                color = over(color, hex_color("FFF6DC", 1 - smoothstep(9, 12, d)))
+            row.append(color)
+        pixels.append(row)
+    return STAGE_W, STAGE_H, pixels
+
+
+def mask_wipe_from_left():
+    """Bright at the left edge, dark at the right: the new picture opens from the left."""
+    row = [(v, v, v, 1.0) for v in (1 - x / (STAGE_W - 1) for x in range(STAGE_W))]
+    return STAGE_W, STAGE_H, [row for _ in range(STAGE_H)]
+
+
+def mask_open_from_middle():
+    """Bright in the middle, dark in the corners, softly: the new picture opens outwards."""
+    far = math.hypot(STAGE_W / 2, STAGE_H / 2)
+    pixels = []
+    for y in range(STAGE_H):
+        row = []
+        for x in range(STAGE_W):
+            v = 1 - smoothstep(0.0, 1.0, math.hypot(x + 0.5 - STAGE_W / 2, y + 0.5 - STAGE_H / 2) / far)
+            row.append((v, v, v, 1.0))
+        pixels.append(row)
+    return STAGE_W, STAGE_H, pixels
+
+
 PICTURES = {
-    "window_frame": window_frame,
-    "name_plate": name_plate,
-    "choice_button": lambda: choice_button(False),
-    "choice_button_selected": lambda: choice_button(True),
-    "repeat_voice": repeat_voice,
+    "ui/window_frame": window_frame,
+    "ui/name_plate": name_plate,
+    "ui/choice_button": lambda: choice_button(False),
+    "ui/choice_button_selected": lambda: choice_button(True),
+    "ui/repeat_voice": repeat_voice,
+    "bg/station_dusk": station_at_dusk,
+    "bg/street_night": street_at_night,
+    "mask/wipe_from_left": mask_wipe_from_left,
+    "mask/open_from_middle": mask_open_from_middle,
 }
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
-    os.makedirs(out, exist_ok=True)
+    only = sys.argv[2:]  # optional picture names, to redraw only those
     for name, draw in PICTURES.items():
+        if only and name not in only:
+            continue
         width, height, pixels = draw()
         path = os.path.join(out, name + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         write_png(path, width, height, pixels)
         print(path)
 

@@ -29,6 +29,16 @@
 #include "commands/select.h"
 #include "commands/title.h"
 #include "commands/wait.h"
+// backgrounds, transitions, films and effects
+#include "commands/bg.h"
+#include "commands/film.h"
+#include "commands/flash.h"
+#include "commands/gen3/blackout.h"
+#include "commands/gen3/fade_film.h"
+#include "commands/gen3/whiteout_by_sa.h"
+#include "commands/quake.h"
+#include "commands/quake_ex.h"
+#include "commands/scene.h"
 #include "interpreter/adv_manager.h"
 
 namespace ADV::Commands {
@@ -62,6 +72,16 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   add(std::make_unique<EnableInput>());
   add(std::make_unique<DisableInput>());
   add(std::make_unique<EndReplay>());
+  // backgrounds, transitions, films and effects
+  add(std::make_unique<Bg>());
+  add(std::make_unique<Scene>());
+  add(std::make_unique<Film>());
+  add(std::make_unique<Flash>());
+  add(std::make_unique<Quake>());
+  add(std::make_unique<QuakeEx>());
+  add(std::make_unique<Gen3::Blackout>());
+  add(std::make_unique<Gen3::WhiteoutBySA>());
+  add(std::make_unique<Gen3::FadeFilm>());
 }
 
 }  // namespace ADV::Commands

@@ -26,6 +26,9 @@ class ITextureProvider {
  public:
   virtual ~ITextureProvider() = default;
   virtual TextureLookup Find(std::string_view name) = 0;
+  // Destroys the textures nothing draws with any more (a new scene starts); a provider that
+  // keeps nothing does nothing.
+  virtual void ReleaseUnused() {}
 };
 
 }  // namespace Engine::UI
