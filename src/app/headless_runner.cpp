@@ -166,6 +166,14 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                                     ReadGameFile);
   if (ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
     gameOptions.ui = &screens;
+    if (display) {
+      gameOptions.renderer = &display->Renderer();
+      // A transition lays the stage as it is now over the change: draw it, then read it.
+      gameOptions.grabFrame = [d = display.get()] {
+        d->Draw();
+        return d->Renderer().CaptureFrame();
+      };
+    }
   } else {
     Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
   }

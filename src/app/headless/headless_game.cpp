@@ -41,6 +41,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   window_ = &headlessWindow_;
   choices_ = &headlessChoices_;
   overlay_ = &headlessOverlay_;
+  stageService_ = &stage_;
   if (options_.ui) BuildView();
   ADV::Manager::GameScreenServices services;
   services.loop = &loop_;
@@ -48,7 +49,8 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   services.soundManager = &sound_;
   services.windowManager = window_;
   services.systemOverlayController = overlay_;
-  services.stage = &stage_;
+  services.stage = stageService_;
+  services.sceneManager = scene_.get();
   services.chooseManager = choices_;
   services.saveStore = &saves_;
   services.resources = &resources;
@@ -90,6 +92,21 @@ void HeadlessGame::BuildView() {
   window_ = &view_->Window();
   choices_ = tracedChoices_.get();
   overlay_ = &view_->Overlay();
+  BuildStage(*screen);
+}
+
+void HeadlessGame::BuildStage(Engine::UI::Screen& screen) {
+  capture_ = std::make_unique<ADV::Stage::FrameEndCapture>(loop_, options_.grabFrame);
+  ADV::Stage::StageContext context;
+  context.loop = &loop_;
+  context.renderer = options_.renderer;
+  context.textures = &options_.ui->Textures();
+  context.capture = capture_.get();
+  context.skip = [this] { return manager_ ? manager_->Skip : -1; };
+  context.materials = &stageMaterials_;
+  scene_ = std::make_unique<ADV::Stage::SceneManager>(screen, context);
+  gameStage_ = std::make_unique<GameStage>(*scene_);
+  stageService_ = gameStage_.get();
 }
 
 void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {

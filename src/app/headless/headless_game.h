@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless/game_stage.h"
 #include "app/headless/headless_choices.h"
 #include "app/headless/headless_overlay.h"
 #include "app/headless/headless_screens.h"
@@ -23,6 +24,8 @@
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
+#include "stage/frame_end_capture.h"
+#include "stage/scene_manager.h"
 #include "text_sound/game_screen_view.h"
 
 namespace Engine::UI {
@@ -44,6 +47,10 @@ class HeadlessGame {
     // The screens of the canvas the game screen is built on (its layout "ADV"); none: the
     // recorders stand in for the window, the answer buttons and the overlay.
     Engine::UI::ScreenManager* ui = nullptr;
+    // With `ui`: the renderer the stage's materials live in and a grab of the drawn frame for
+    // its transitions; both none when nothing is drawn.
+    Engine::Render::IRenderer* renderer = nullptr;
+    std::function<Engine::Render::TextureId()> grabFrame;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -77,6 +84,8 @@ class HeadlessGame {
   MemorySaveStore& Saves() { return saves_; }
   // The game screen's text window when it is drawn from its layout; null otherwise.
   ADV::Manager::GameScreenView* View() { return view_.get(); }
+  // The stage of the drawn game screen; null otherwise.
+  ADV::Stage::SceneManager* Scene() { return scene_.get(); }
   ADV::Manager::IWindowManager& Window() { return *window_; }
   ADV::Manager::IChooseManager& Choices() { return *choices_; }
   TraceWriter& Trace() { return trace_; }
@@ -86,6 +95,7 @@ class HeadlessGame {
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
   void BuildView();
+  void BuildStage(Engine::UI::Screen& screen);
   nlohmann::ordered_json MessageState() const;
   nlohmann::ordered_json ChoiceState() const;
   void TraceMessage(const std::string& name, const std::string& text);
@@ -109,6 +119,11 @@ class HeadlessGame {
   // Declared before the interpreter, which is therefore destroyed first.
   std::unique_ptr<ADV::Manager::GameScreenView> view_;
   std::unique_ptr<TracingChoices> tracedChoices_;
+  std::vector<Engine::Render::MaterialId> stageMaterials_;
+  std::unique_ptr<ADV::Stage::FrameEndCapture> capture_;
+  std::unique_ptr<ADV::Stage::SceneManager> scene_;
+  std::unique_ptr<GameStage> gameStage_;
+  ADV::Manager::IStage* stageService_ = nullptr;
   ADV::Manager::IWindowManager* window_ = nullptr;
   ADV::Manager::IChooseManager* choices_ = nullptr;
   ADV::Manager::ISystemOverlay* overlay_ = nullptr;

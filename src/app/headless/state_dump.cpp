@@ -84,7 +84,7 @@ Json HeadlessGame::DumpState() const {
       {"gwrk", Array(global.gwrk)},
       {"appearedCharacters", Appeared(global.AppearedCharacterList)},
       {"alreadyReadScenes", global.AlreadyReadSceneList},
-      {"stage", Json{{"background", stage_.Background()},
+      {"stage", Json{{"background", scene_ ? scene_->backgroundController().BackgroundName() : stage_.Background()},
                      {"sprites", Json::array()},
                      {"overlayAlpha", view_ ? view_->Overlay().Alpha() : headlessOverlay_.Alpha()}}},
       {"sound", Json{{"bgm", Json{{"file", sound_.GetBGMState().FileName},
