@@ -50,7 +50,6 @@ void ResourceTextureProvider::ReleaseUnused() {
   scan_([&references](Engine::Render::TextureId id) {
     if (id.Valid()) ++references[id.index];
   });
-  std::size_t released = 0;
   for (auto it = cache_.begin(); it != cache_.end();) {
     const Engine::UI::TextureLookup& lookup = it->second;
     // The fallback is shared by every missing name and is never released.
@@ -61,11 +60,9 @@ void ResourceTextureProvider::ReleaseUnused() {
     }
     renderer_.DestroyTexture(lookup.texture.id);
     it = cache_.erase(it);
-    ++released;
   }
   // Missing names are looked up again next time: the file may have arrived with an archive.
   std::erase_if(cache_, [](const auto& entry) { return !entry.second.found; });
-  if (released > 0) Engine::Log::Info("released " + std::to_string(released) + " unused pictures");
 }
 
 }  // namespace App
