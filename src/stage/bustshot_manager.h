@@ -72,6 +72,8 @@ class BustshotManager {
   bool AreBustShotsMovingByMovementEvent() const;
   bool IsMovingByEvent() const { return AreBustShotsMovingByMovementEvent(); }
 
+  const BustshotResources& Resources() const { return resources_; }
+
   // Every slot, for the interpreter's message receivers.
   std::vector<Commands::IMessageReceiver*> MessageReceivers() const;
 
