@@ -160,18 +160,18 @@ void BustshotController::SetPositionY(int y, int z) {
   transform().LocalPosition(position);
 }
 
-// The exact inverse of CalcPositionX/Y at the saved depth, so that a sprite placed at (x, y)
-// reads back as (x, y) whatever its pivot.
+// The exact inverse of CalcPositionX/Y at the saved depth, rounded, so that a sprite placed at
+// (x, y) reads back as (x, y) whatever its pivot and whatever the float error of its scale.
 int BustshotController::GetPositionX() const {
   const float s = SafeScale(ScaleOf(SavedDepth()));
   const float ax = (0.5f - StageCoordinates::GetAnchor(node_.Transform()).x) * StageCoordinates::kHeight;
-  return Truncate((static_cast<double>(lastPosition.x) + ax) / s - ax);
+  return Truncate(std::round((static_cast<double>(lastPosition.x) + ax) / s - ax));
 }
 
 int BustshotController::GetPositionY() const {
   const float s = SafeScale(ScaleOf(SavedDepth()));
   const float ay = (0.5f - StageCoordinates::GetAnchor(node_.Transform()).y) * StageCoordinates::kHeight;
-  return Truncate((ay - static_cast<double>(lastPosition.y)) / s - ay);
+  return Truncate(std::round((ay - static_cast<double>(lastPosition.y)) / s - ay));
 }
 
 int BustshotController::PosX() const { return Truncate(node_.Transform().LocalPosition().x); }

@@ -1,6 +1,9 @@
 // Entering, moving and leaving: the show and erase tweens with their saved end states, deferred
 // ("async") shows that wait to be started, and hiding at once.
+#include <algorithm>
 #include <cmath>
+
+#include "engine/core/log.h"
 
 #include "engine/rx/rx.h"
 #include "stage/bustshot_controller.h"
@@ -12,13 +15,46 @@ namespace {
 // A script duration as a tween takes it: a negative, infinite or non-number one is none.
 float SafeDuration(float duration) { return (std::isfinite(duration) && duration > 0.0f) ? duration : 0.0f; }
 
+// Script places far outside the stage, or depths where the perspective curve no longer means
+// anything, are pulled back so that no number on the stage overflows.
+constexpr int kMaxUnits = 1000000;
+constexpr int kMinDepth = -1000;
+constexpr int kMaxDepth = 5000;
+
+// The change that keeps start + change within low..high.
+int ClampedChange(int start, int change, int low, int high) {
+  const long long end = std::clamp(static_cast<long long>(start) + change, static_cast<long long>(low),
+                                   static_cast<long long>(high));
+  return static_cast<int>(end - start);
+}
+
+BustshotController::Placement Sanitised(BustshotController::Placement at) {
+  const BustshotController::Placement given = at;
+  at.ix = std::clamp(at.ix, -kMaxUnits, kMaxUnits);
+  at.iy = std::clamp(at.iy, -kMaxUnits, kMaxUnits);
+  at.iz = std::clamp(at.iz, kMinDepth, kMaxDepth);
+  at.dx = ClampedChange(at.ix, at.dx, -kMaxUnits, kMaxUnits);
+  at.dy = ClampedChange(at.iy, at.dy, -kMaxUnits, kMaxUnits);
+  at.dz = ClampedChange(at.iz, at.dz, kMinDepth, kMaxDepth);
+  at.ox = std::clamp(at.ox, -kMaxUnits, kMaxUnits);
+  at.oy = std::clamp(at.oy, -kMaxUnits, kMaxUnits);
+  if (!std::isfinite(at.rotation)) at.rotation = 0.0f;
+  const bool changed = given.ix != at.ix || given.iy != at.iy || given.iz != at.iz || given.dx != at.dx ||
+                       given.dy != at.dy || given.dz != at.dz || given.ox != at.ox || given.oy != at.oy;
+  if (changed) Engine::Log::Warning("sprite: a place or depth out of range was pulled back onto the stage");
+  return at;
+}
+
 }  // namespace
 
 bool BustshotController::EmptyFirstName(const Names& names) const {
   return !names.empty() && names.front().empty() && !Textures[0];
 }
 
-Transition::Progress BustshotController::PlacedTween(const Placement& at, float duration, Transition::Control to) {
+Transition::Progress BustshotController::PlacedTween(const Placement& given, float duration, Transition::Control to) {
+  const Placement at = Sanitised(given);
+  to.position = {static_cast<float>(at.dx), -static_cast<float>(at.dy), 0.0f};
+  to.z = at.dz;
   const int depth = at.isSetZ ? at.iz : SavedDepth();
   if (at.isSetZ) SetScale(at.iz);
   if (at.isSetPivotX) SetPivotX(at.ox);
