@@ -68,7 +68,8 @@ void BustshotController::ClearLayer() {
   SetParam("time", 1.0f);
   image_.Texture(Engine::UI::TextureRef{});
   for (std::size_t i = 0; i < 3; ++i) {
-    SetParamTexture(kTex[i], std::nullopt);
+    // Layer 0 is the image's own texture, cleared above; the shader has no "tex0".
+    if (i > 0) SetParamTexture(kTex[i], std::nullopt);
     SetParamTexture(kBack[i], std::nullopt);
     SetParam(kTexVisible[i], 0.0f);
     SetParam(kBackVisible[i], 0.0f);
