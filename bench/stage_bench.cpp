@@ -1,7 +1,8 @@
 // Per-frame cost of the tween engine: 1,000 stage objects each moved by a running To tween
 // (a frame of the loop, all hosts and all tweens included), and the event-stream path a value
 // takes each frame. Both report allocations per frame, which must stay at zero: allocation
-// belongs to starting a tween, not to running it.
+// belongs to starting a tween, not to running it. Then the stage itself: a frame with a
+// background and a film (still, and shaking), and a `scene` change while the player skips.
 #include <benchmark/benchmark.h>
 
 #include "support/allocation_counter.h"
@@ -20,6 +21,13 @@
 #include "stage/transition.h"
 #include "stage/transition_controller.h"
 #include "stage/tween_host.h"
+// backgrounds, transitions, films and effects
+#include "commands/scene.h"
+#include "commands/stage_command_harness.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/canvas.h"
+#include "stage/scene_manager.h"
+#include "stage/stage_fakes.h"
 
 
 namespace {
@@ -112,6 +120,78 @@ void BM_SubjectDelivery(benchmark::State& state) {
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_SubjectDelivery)->Arg(1)->Arg(100);
+
+// backgrounds, transitions, films and effects
+
+// The stage's nodes on a canvas, a background shown and a half-strength film over it.
+struct DrawnStage {
+  DrawnStage() {
+    Engine::UI::Node& stage = canvas.Root().CreateChild("Stage");
+    stage.Transform().AnchorMin({0, 0});
+    stage.Transform().AnchorMax({1, 1});
+    for (const char* name : {"Background", "Quake"}) {
+      Engine::UI::Node& node = stage.CreateChild(name);
+      node.Transform().Size({1280, 720});
+      node.AddComponent<Engine::UI::RawImage>();
+    }
+    for (const char* name : {"Bustshots", "Film", "Transition"}) {
+      Engine::UI::Node& node = stage.CreateChild(name);
+      node.Transform().AnchorMin({0, 0});
+      node.Transform().AnchorMax({1, 1});
+    }
+    context.loop = &loop;
+    context.renderer = &renderer;
+    context.capture = &capture;
+    context.materials = &materials;
+    scene = std::make_unique<ADV::Stage::SceneManager>(stage, context);
+    scene->backgroundController().Show("#405070", std::nullopt, 0, {}, false);
+    scene->filmController().SetFilm({0, 0, 0, 1}, 0, ADV::Stage::FilmController::FilmMode::Normal, {});
+    scene->filmController().Time(0.5f);
+    Frame();
+    Frame();
+  }
+  void Frame() {
+    loop.RunLogicalFrame();
+    list.Clear();
+    canvas.Render(list);
+    loop.EndFrame();
+  }
+
+  Engine::FrameLoop loop;
+  ADV::Stage::Testing::ParameterRenderer renderer;  // outlives the canvas: the overlay's material is in it
+  Engine::UI::Canvas canvas;
+  ADV::Stage::FrameEndCapture capture{loop};
+  std::vector<Engine::Render::MaterialId> materials;
+  ADV::Stage::StageContext context;
+  std::unique_ptr<ADV::Stage::SceneManager> scene;
+  Engine::Render::DrawList list;
+};
+
+// Our CPU time for a frame of the loop and the canvas's draw list (the GPU's part is
+// render_bench's): arg 0 a still stage, arg 1 an endless shake moving it every frame.
+void BM_BackgroundAndFilmFrame(benchmark::State& state) {
+  DrawnStage stage;
+  if (state.range(0) == 1) stage.scene->backgroundController().Quake(10, 4, -1, true, {});
+  stage.Frame();
+  const std::size_t before = Engine::Testing::AllocationCount();
+  for (auto _ : state) stage.Frame();
+  ReportAllocations(state, before);
+  state.counters["quads"] = static_cast<double>(stage.list.Quads().size());
+}
+BENCHMARK(BM_BackgroundAndFilmFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A `scene` line while the player skips: the frames it holds the script (two, for the capture)
+// and the time of the whole change, bookkeeping and release of unused pictures included.
+void BM_SceneChangeWhileSkipping(benchmark::State& state) {
+  ADV::Commands::Testing::StageCommandHarness harness;
+  ADV::Commands::Scene scene;
+  const ADV::Common::ScriptCommand command =
+      ADV::Commands::Testing::Command("scene", "", {{"FILE", "bg_station"}});
+  int frames = 0;
+  for (auto _ : state) frames = harness.Run(scene, command, 5);
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_SceneChangeWhileSkipping)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

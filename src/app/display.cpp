@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/texture_use.h"
 #include "engine/core/log.h"
 #include "engine/image/image.h"
 #include "engine/image/png_encoder.h"
@@ -21,6 +22,10 @@ Display::OpenResult Display::Open(bool headless) {
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
+  // What the canvas holds is what is in use: a new scene releases the rest.
+  display->textures_->SetUsageScan([canvas = &display->canvas_](const ResourceTextureProvider::Visit& visit) {
+    VisitUsedTextures(canvas->Root(), visit);
+  });
   display->UseFont("");
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};

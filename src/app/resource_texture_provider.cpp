@@ -36,4 +36,33 @@ Engine::UI::TextureLookup ResourceTextureProvider::Find(std::string_view name) {
   return lookup;
 }
 
+void ResourceTextureProvider::Retain(std::string_view name) { ++retained_[std::string(name)]; }
+
+void ResourceTextureProvider::Release(std::string_view name) {
+  const auto it = retained_.find(std::string(name));
+  if (it == retained_.end()) return;
+  if (--it->second <= 0) retained_.erase(it);
+}
+
+void ResourceTextureProvider::ReleaseUnused() {
+  if (!scan_) return;
+  std::unordered_map<std::uint32_t, int> references;
+  scan_([&references](Engine::Render::TextureId id) {
+    if (id.Valid()) ++references[id.index];
+  });
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    const Engine::UI::TextureLookup& lookup = it->second;
+    // The fallback is shared by every missing name and is never released.
+    const bool owned = lookup.found && lookup.texture.id.Valid();
+    if (!owned || references.contains(lookup.texture.id.index) || retained_.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    renderer_.DestroyTexture(lookup.texture.id);
+    it = cache_.erase(it);
+  }
+  // Missing names are looked up again next time: the file may have arrived with an archive.
+  std::erase_if(cache_, [](const auto& entry) { return !entry.second.found; });
+}
+
 }  // namespace App

@@ -1,8 +1,10 @@
 // Textures by asset name for the UI canvas: found through the resource layer, decoded,
-// premultiplied and uploaded once, then kept. A name that cannot be loaded or decoded gets the
-// magenta fallback, so that the mistake shows on screen.
+// premultiplied and uploaded once, then kept until a new scene releases those nothing uses. A
+// name that cannot be loaded or decoded gets the magenta fallback, so the mistake shows.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,15 +15,33 @@ namespace App {
 
 class ResourceTextureProvider : public Engine::UI::ITextureProvider {
  public:
+  using Visit = std::function<void(Engine::Render::TextureId)>;
+  // Calls its argument once for every texture reference held by what is drawn (every graphic
+  // of the canvas, shown or not); several references to one texture count several times.
+  using UsageScan = std::function<void(const Visit&)>;
+
   explicit ResourceTextureProvider(Engine::Render::IRenderer& renderer) : renderer_(renderer) {}
   Engine::UI::TextureLookup Find(std::string_view name) override;
+
+  // Destroys every cached texture with no reference: none found by the scan and none retained.
+  // Without a scan nothing is known to be unused, and nothing is released.
+  void ReleaseUnused() override;
+  void SetUsageScan(UsageScan scan) { scan_ = std::move(scan); }
+  // For holders outside the canvas (a cache of pictures about to be shown): a retained name is
+  // kept until it is released as often.
+  void Retain(std::string_view name);
+  void Release(std::string_view name);
+
+  std::size_t CachedCount() const { return cache_.size(); }
 
  private:
   Engine::UI::TextureRef Fallback();
 
   Engine::Render::IRenderer& renderer_;
   std::unordered_map<std::string, Engine::UI::TextureLookup> cache_;
+  std::unordered_map<std::string, int> retained_;
   std::optional<Engine::UI::TextureRef> fallback_;
+  UsageScan scan_;
 };
 
 }  // namespace App

@@ -40,6 +40,16 @@
 #include "commands/quake_ex.h"
 #include "commands/scene.h"
 #include "interpreter/adv_manager.h"
+// Character sprites.
+#include "commands/bustshot.h"
+#include "commands/gen3/animate_sprite.h"
+#include "commands/gen3/draw_sprite.h"
+#include "commands/gen3/fade_sprite.h"
+#include "commands/gen3/float_bustshot.h"
+#include "commands/gen3/register_route_info.h"
+#include "commands/gen3/scroll_sprite_continuously.h"
+#include "commands/gen3/start_movement_of_bs_by_route_info.h"
+#include "commands/gen3/stop_bustshot_floating.h"
 
 namespace ADV::Commands {
 
@@ -68,6 +78,16 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   add(std::make_unique<Pause>());
   add(std::make_unique<Title>());
   add(std::make_unique<Select>(options.choiceNames));
+  // Character sprites.
+  add(std::make_unique<Bustshot>());
+  add(std::make_unique<Gen3::AnimateSprite>());
+  add(std::make_unique<Gen3::DrawSprite>());
+  add(std::make_unique<Gen3::FadeSprite>());
+  add(std::make_unique<Gen3::FloatBustshot>());
+  add(std::make_unique<Gen3::RegisterRouteInfo>());
+  add(std::make_unique<Gen3::ScrollSpriteContinuously>());
+  add(std::make_unique<Gen3::StartMovementOfBSByRouteInfo>());
+  add(std::make_unique<Gen3::StopBustshotFloating>());
   add(std::make_unique<Wait>());
   add(std::make_unique<EnableInput>());
   add(std::make_unique<DisableInput>());
