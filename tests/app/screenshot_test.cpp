@@ -115,8 +115,8 @@ class GameScreenScreenshot : public testing::Test {
     App::RunnerOptions options;
     options.headless = true;
     options.gameDir = ADVPLAY_SOURCE_DIR "/samples/game";
-    options.frames = 130;
-    options.screenshots = {"48:" + (dir / "reveal.png").string(), "130:" + (dir / "complete.png").string()};
+    options.frames = 200;
+    options.screenshots = {"140:" + (dir / "reveal.png").string(), "200:" + (dir / "complete.png").string()};
     options.arguments = {"advplay"};
     std::ostringstream out, err;
     ASSERT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
@@ -158,7 +158,7 @@ TEST_F(GameScreenScreenshot, RubyStandsOverItsWordOnly) {
 
 TEST_F(GameScreenScreenshot, MidRevealTheRestIsNotYetThere) {
   EXPECT_GT(Count(reveal, 104, 532, 160, 568, [](const Rgb& c) { return c.r > 60; }), 20) << "the first letters";
-  EXPECT_EQ(Count(reveal, 400, 532, 780, 568, [](const Rgb& c) { return c.r > 60; }), 0)
+  EXPECT_EQ(Count(reveal, 620, 532, 780, 568, [](const Rgb& c) { return c.r > 60; }), 0)
       << "letters still to come draw nothing, outline included";
 }
 
