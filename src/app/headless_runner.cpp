@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/ui/screen_manager.h"
+#include "persist/asset_types.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
 #include "persist/resource_manager.h"
@@ -109,6 +110,27 @@ class NoTextures final : public Engine::UI::ITextureProvider {
   Engine::UI::TextureLookup Find(std::string_view) override { return {{}, true}; }
 };
 
+// The game screen drawn from the game's layout, its stage drawn by the display when there is one.
+void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& screens, Display* display) {
+  if (!ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
+    Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
+    return;
+  }
+  game.ui = &screens;
+  game.loadText = [](std::string_view name) -> std::optional<std::string> {
+    const auto asset = ResourceManager::LoadResource<ADV::Manager::TextAsset>(name);
+    if (!asset.Asset()) return std::nullopt;
+    return asset.Asset()->text;
+  };
+  if (!display) return;
+  game.renderer = &display->Renderer();
+  // A transition lays the stage as it is now over the change: draw it, then read it.
+  game.grabFrame = [display] {
+    display->Draw();
+    return display->Renderer().CaptureFrame();
+  };
+}
+
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
   if (path.empty()) return {};
   const std::optional<std::string> text = ReadText(path);
@@ -164,19 +186,7 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   Engine::UI::ScreenManager screens(display ? display->Canvas() : ownCanvas,
                                     display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
                                     ReadGameFile);
-  if (ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
-    gameOptions.ui = &screens;
-    if (display) {
-      gameOptions.renderer = &display->Renderer();
-      // A transition lays the stage as it is now over the change: draw it, then read it.
-      gameOptions.grabFrame = [d = display.get()] {
-        d->Draw();
-        return d->Renderer().CaptureFrame();
-      };
-    }
-  } else {
-    Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
-  }
+  UseGameScreen(gameOptions, screens, display.get());
   HeadlessGame run(std::move(gameOptions), resources);
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);

@@ -3,25 +3,35 @@
 #pragma once
 
 #include "interpreter/game_screen_services.h"
+#include "stage/bustshot_manager.h"
 #include "stage/scene_manager.h"
 
 namespace App {
 
 class GameStage final : public ADV::Manager::IStage {
  public:
-  explicit GameStage(ADV::Stage::SceneManager& scene) : scene_(scene) {}
+  // `bustshots` may be null: a layout without a sprite layer.
+  GameStage(ADV::Stage::SceneManager& scene, ADV::Stage::BustshotManager* bustshots)
+      : scene_(scene), bustshots_(bustshots) {}
 
   void ResetBackground() override { scene_.ResetBackground(); }
   void SetFilmTime(float time) override { scene_.SetFilmTime(time); }
   void ExecuteBustshots(ADV::Manager::Action next) override {
-    if (next) next();
+    if (bustshots_) {
+      bustshots_->Execute(std::move(next));
+    } else if (next) {
+      next();
+    }
   }
-  bool IsMovingByEvent() const override { return false; }
-  bool MovingByLastEvent() const override { return false; }
-  void LastEventSkip() override {}
+  bool IsMovingByEvent() const override { return bustshots_ && bustshots_->IsMovingByEvent(); }
+  bool MovingByLastEvent() const override { return bustshots_ && bustshots_->MovingByLastEvent(); }
+  void LastEventSkip() override {
+    if (bustshots_) bustshots_->LastEventSkip();
+  }
 
  private:
   ADV::Stage::SceneManager& scene_;
+  ADV::Stage::BustshotManager* bustshots_;
 };
 
 }  // namespace App

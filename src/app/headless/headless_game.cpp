@@ -51,6 +51,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   services.systemOverlayController = overlay_;
   services.stage = stageService_;
   services.sceneManager = scene_.get();
+  services.bustshotManager = bustshots_.get();
   services.chooseManager = choices_;
   services.saveStore = &saves_;
   services.resources = &resources;
@@ -64,6 +65,11 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       [&plugins](ADV::Manager::ADVManager& manager) { ADV::Commands::LoadPlugins(manager, plugins); });
   clicks_.Attach(*manager_);
   if (view_) view_->Attach(*manager_);
+  if (bustshots_) {
+    for (ADV::Commands::IMessageReceiver* receiver : bustshots_->MessageReceivers()) {
+      manager_->MessageReceivers.push_back(receiver);
+    }
+  }
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);
   };
@@ -105,7 +111,14 @@ void HeadlessGame::BuildStage(Engine::UI::Screen& screen) {
   context.skip = [this] { return manager_ ? manager_->Skip : -1; };
   context.materials = &stageMaterials_;
   scene_ = std::make_unique<ADV::Stage::SceneManager>(screen, context);
-  gameStage_ = std::make_unique<GameStage>(*scene_);
+  ADV::Stage::BustshotResources pictures(context.textures);
+  pictures.listFolder = options_.listFolder;
+  pictures.loadText = options_.loadText;
+  bustshots_ = ADV::Stage::BustshotManager::Create(screen, context, std::move(pictures),
+                                                   options_.configuration.AssetScale);
+  // A new scene takes every sprite off at once.
+  if (bustshots_) scene_->clearSprites = [this] { bustshots_->Scene(0); };
+  gameStage_ = std::make_unique<GameStage>(*scene_, bustshots_.get());
   stageService_ = gameStage_.get();
 }
 

@@ -51,6 +51,9 @@ class HeadlessGame {
     // its transitions; both none when nothing is drawn.
     Engine::Render::IRenderer* renderer = nullptr;
     std::function<Engine::Render::TextureId()> grabFrame;
+    // Where character sprites find the pictures of a frame folder and their description files.
+    std::function<std::vector<std::string>(std::string_view folder)> listFolder;
+    std::function<std::optional<std::string>(std::string_view name)> loadText;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -86,6 +89,7 @@ class HeadlessGame {
   ADV::Manager::GameScreenView* View() { return view_.get(); }
   // The stage of the drawn game screen; null otherwise.
   ADV::Stage::SceneManager* Scene() { return scene_.get(); }
+  ADV::Stage::BustshotManager* Bustshots() { return bustshots_.get(); }
   ADV::Manager::IWindowManager& Window() { return *window_; }
   ADV::Manager::IChooseManager& Choices() { return *choices_; }
   TraceWriter& Trace() { return trace_; }
@@ -122,6 +126,7 @@ class HeadlessGame {
   std::vector<Engine::Render::MaterialId> stageMaterials_;
   std::unique_ptr<ADV::Stage::FrameEndCapture> capture_;
   std::unique_ptr<ADV::Stage::SceneManager> scene_;
+  std::unique_ptr<ADV::Stage::BustshotManager> bustshots_;
   std::unique_ptr<GameStage> gameStage_;
   ADV::Manager::IStage* stageService_ = nullptr;
   ADV::Manager::IWindowManager* window_ = nullptr;
