@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/node.h"
 #include "engine/ui/screen.h"
@@ -54,6 +55,10 @@ GameScreenView::GameScreenView(Engine::UI::Screen& screen, Engine::FrameLoop& lo
   window.nameImage = Require("name.plate", "Window/Texts/Name/Plate").GetComponent<Engine::UI::Image>();
   window.repeatButton = screen.Find(screen.Config().GetString("window.repeat", "Window/Repeat"));
   window_ = std::make_unique<WindowManager>(window, *message_, *name_, loop);
+  // The window starts hidden; the first line fades it in.
+  if (auto* group = windowNode.GetComponent<Engine::UI::CanvasGroup>()) group->Alpha(0);
+  windowNode.SetActive(false);
+  messageNode.SetActive(false);
   choices_ = std::make_unique<ChooseManager>(screen, Require("choices.container", "Choices"), ChooseManager::ReadLook(screen.Config()));
   overlay_ = std::make_unique<SystemOverlayController>(Require("overlay", "Overlay"), loop);
 }

@@ -220,6 +220,7 @@ TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
 // The player's skip at speed 1 over lines already read: one line a frame, every line logged.
 TEST(GameScreen, SkipAtSpeedOnePassesAReadLineEachFrame) {
   constexpr int kLines = 1000;
+  ScenarioTest::ResetInterpreterStatics();
   ScenarioTest::GameScreenUi ui;
   App::MemoryScriptResources resources;
   std::string script;
@@ -244,6 +245,35 @@ TEST(GameScreen, SkipAtSpeedOnePassesAReadLineEachFrame) {
   EXPECT_EQ(game.Manager().Log.size(), static_cast<std::size_t>(kLines));
   EXPECT_NEAR(static_cast<double>(game.Frame() - start), kLines - 1, 2.0);
   EXPECT_EQ(game.Manager().Skip, 1) << "read lines never stop the skip";
+}
+
+// Background changes on the drawn screen: each waits two frames for its capture; `TIME:0`
+// completes in that step, the default takes half a second more; a sub-action that does not
+// change the picture still takes the capture-free path at once; a colour stands in for a
+// picture that does not exist and is still counted as seen.
+TEST(GameScreen, BackgroundChangesTakeTheirCaptureAndTheirTime) {
+  auto run = StartOnScreen("screen_stage");
+  run->game->RunFrames(200);
+  const std::int64_t zero = run->FrameOf("lflg[1] = 1") - run->FrameOf("bg FILE:#FF0000");
+  const std::int64_t half = run->FrameOf("lflg[2] = 1") - run->FrameOf("bg FILE:#00FF00");
+  const std::int64_t rotate = run->FrameOf("lflg[3] = 1") - run->FrameOf("bg rotate");
+  EXPECT_LE(zero, 3) << "two capture frames, no tween";
+  EXPECT_GE(zero, 2);
+  EXPECT_NEAR(static_cast<double>(half - zero), 30, 2) << "half a second more";
+  EXPECT_LE(rotate, 1);
+  EXPECT_EQ(run->Dump()["stage"]["background"], "bg_station_dusk");
+  const auto& seen = run->game->Saves().GlobalData().AlreadySawCGList;
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "#00FF00"), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "bg_station_dusk"), seen.end());
+}
+
+// A scene change arms the instant save: the first line after it writes it.
+TEST(GameScreen, SceneArmsTheInstantSave) {
+  auto run = StartOnScreen("screen_stage");
+  run->game->RunFrames(200);
+  ASSERT_EQ(Shown(*run), "最初の台詞。");
+  ASSERT_TRUE(run->game->Saves().InstantSaveData());
+  EXPECT_EQ(run->game->Saves().InstantSaveData()->Log.back()->Text, "最初の台詞。");
 }
 
 }  // namespace

@@ -71,11 +71,17 @@ struct Run {
   }
 };
 
+// The interpreter keeps the save in hand and the replay mode across game screens, as the game
+// does between its screens; each test starts without them.
+inline void ResetInterpreterStatics() {
+  ADV::Manager::ADVManager::CurrentSaveData.reset();
+  ADV::Manager::ADVManager::SceneReplayMode = false;
+}
+
 inline std::unique_ptr<Run> Start(const std::string& folder,
                                   const std::function<void(App::HeadlessGame::Options&)>& setup = {},
                                   const std::string& input = "", bool withUi = false) {
-  ADV::Manager::ADVManager::CurrentSaveData.reset();
-  ADV::Manager::ADVManager::SceneReplayMode = false;
+  ResetInterpreterStatics();
   auto run = std::make_unique<Run>();
   const auto root = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests" / "scenarios" / folder;
   for (const auto& entry : std::filesystem::directory_iterator(root)) {

@@ -116,7 +116,7 @@ class GameScreenScreenshot : public testing::Test {
     options.headless = true;
     options.gameDir = ADVPLAY_SOURCE_DIR "/samples/game";
     options.frames = 200;
-    options.screenshots = {"140:" + (dir / "reveal.png").string(), "200:" + (dir / "complete.png").string()};
+    options.screenshots = {"122:" + (dir / "reveal.png").string(), "200:" + (dir / "complete.png").string()};
     options.arguments = {"advplay"};
     std::ostringstream out, err;
     ASSERT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
