@@ -230,7 +230,9 @@ TEST_F(BackgroundTest, EraseLeavesBlackAndEndsTheShakeAtTheEnd) {
   Bg().Quake(10, 0, -1, true, {});
   Bg().Erase(std::nullopt, 0.1f, [&] { ++done; }, true);
   DrawnFrames(loop_, 2);
-  EXPECT_TRUE(Bg().quake().Image().Enabled());  // still shaking under the overlay
+  EXPECT_TRUE(Bg().quake().Image().Enabled());  // still shaking under the overlay, showing the black
+  EXPECT_FALSE(nodes_.quake.GetComponent<Engine::UI::RawImage>()->Texture().id.Valid());
+  EXPECT_EQ(nodes_.quake.GetComponent<Engine::UI::RawImage>()->Color(), (Engine::Color{0, 0, 0, 1}));
   EXPECT_EQ(Bg().image().Color(), (Engine::Color{0, 0, 0, 1}));
   EXPECT_FALSE(Bg().image().Texture().id.Valid());
   EXPECT_EQ(Bg().BackgroundName(), "");
