@@ -90,7 +90,8 @@ TEST_F(BustshotCommandTest, AHiddenBustshotEntersWhereItIsToldAndRecordsTheSeenP
   EXPECT_FLOAT_EQ(s.Alpha(), 1.0f);
   EXPECT_EQ(seen_, (std::vector<std::string>{"body"}));
   RunFor("bustshot1 body X:200", 0.6);
-  EXPECT_EQ(seen_.size(), 1u);
+  RunFor("bustshot2 +smile", 0.6);  // no body to keep: nothing is seen
+  EXPECT_EQ(seen_, (std::vector<std::string>{"body"}));
 }
 
 TEST_F(BustshotCommandTest, ShorthandMovesGoToAnAbsolutePlaceKeepingTheLayers) {
