@@ -168,17 +168,21 @@ struct DrawnStage {
 };
 
 // Our CPU time for a frame of the loop and the canvas's draw list (the GPU's part is
-// render_bench's): arg 0 a still stage, arg 1 an endless shake moving it every frame.
+// render_bench's): arg 0 a still stage, arg 1 an endless shake moving it every frame, arg 2 a
+// grey look fading in (every stage material written and the stage redrawn each frame).
 void BM_BackgroundAndFilmFrame(benchmark::State& state) {
   DrawnStage stage;
   if (state.range(0) == 1) stage.scene->backgroundController().Quake(10, 4, -1, true, {});
+  if (state.range(0) == 2) {
+    stage.scene->filmController().SetFilm({1, 1, 1, 1}, 1e6f, ADV::Stage::FilmController::FilmMode::Monochrome, {});
+  }
   stage.Frame();
   const std::size_t before = Engine::Testing::AllocationCount();
   for (auto _ : state) stage.Frame();
   ReportAllocations(state, before);
   state.counters["quads"] = static_cast<double>(stage.list.Quads().size());
 }
-BENCHMARK(BM_BackgroundAndFilmFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackgroundAndFilmFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A `scene` line while the player skips: the frames it holds the script (two, for the capture)
 // and the time of the whole change, bookkeeping and release of unused pictures included.

@@ -4,11 +4,14 @@
 Into ui/: the message window, the name plate, the two looks of a choice button and the
 voice-repeat button. Into bg/: two 1280 x 720 backgrounds (a station platform at dusk, a
 street at night). Into mask/: two transition masks (a wipe from the left, a soft opening from
-the middle); a mask's brighter pixels are revealed first. All straight-alpha RGBA PNGs. Shapes are drawn from signed distances, so edges are
-anti-aliased without supersampling; the speaker icon is supersampled. The output depends on
-nothing but this file: running it again writes the same bytes.
+the middle); a mask's brighter pixels are revealed first. Into characters/: two characters as
+three layers each (a body, face expressions drawn on a canvas of the body's size, and an extra
+layer) and a small four-frame sparkle strip. All straight-alpha RGBA PNGs. Shapes are drawn
+from signed distances, so edges are anti-aliased without supersampling; the speaker icon is
+supersampled. The output depends on nothing but this file: running it again writes the same
+bytes.
 
-    python3 tools/make_demo_art.py [IMAGES_DIR]
+    python3 tools/make_demo_art.py [IMAGES_DIR [PICTURE ...]]
 """
 import math
 import os
@@ -333,6 +336,130 @@ PICTURES = {
     "mask/wipe_from_left": mask_wipe_from_left,
     "mask/open_from_middle": mask_open_from_middle,
 }
+
+
+# --- characters: flat shapes on a body-sized canvas, so that every layer lines up ------------------
+
+CHARA_W, CHARA_H = 300, 560
+
+
+def circle(px, py, cx, cy, r):
+    return math.hypot(px - cx, py - cy) - r
+
+
+def ellipse(px, py, cx, cy, rx, ry):
+    """An approximate signed distance to an ellipse, good near its edge."""
+    k = math.hypot((px - cx) / rx, (py - cy) / ry)
+    return (k - 1.0) * min(rx, ry)
+
+
+def paint(shapes, width=CHARA_W, height=CHARA_H):
+    """`shapes`: (distance function of a pixel centre, straight-alpha colour), painted in order."""
+    pixels = canvas(width, height)
+    for y in range(height):
+        py = y + 0.5
+        for x in range(width):
+            px = x + 0.5
+            color = (0.0, 0.0, 0.0, 0.0)
+            for distance, paint_color in shapes:
+                cover = coverage(distance(px, py))
+                if cover > 0:
+                    color = over(color, with_alpha(paint_color, cover))
+            pixels[y][x] = color
+    return width, height, pixels
+
+
+CHARACTERS = {
+    # hair, skin, clothes, accent, eyes
+    "aoi": ("2E3A6B", "F6D9C4", "4F8FC0", "F2F5FA", "1E2A4A"),
+    "ren": ("7A3E2A", "EFCFB5", "C9604B", "F7E3A3", "3A2418"),
+}
+HEAD_X, HEAD_Y, HEAD_R = 150, 150, 78
+
+
+def character_body(name):
+    hair, skin, clothes, accent, _ = (hex_color(c) for c in CHARACTERS[name])
+    long_hair = name == "aoi"
+    shapes = []
+    if long_hair:
+        shapes.append((lambda px, py: rounded_box(px, py, 150, 230, 96, 150, 60), hair))
+    shapes += [
+        (lambda px, py: rounded_box(px, py, 150, 470, 120, 150, 70), clothes),
+        (lambda px, py: rounded_box(px, py, 150, 345, 46, 34, 14), accent),
+        (lambda px, py: rounded_box(px, py, 150, 250, 22, 40, 10), skin),
+        (lambda px, py: circle(px, py, HEAD_X, HEAD_Y, HEAD_R), skin),
+        (lambda px, py: max(circle(px, py, HEAD_X, HEAD_Y - 12, HEAD_R + 6), py - 128), hair),
+    ]
+    if not long_hair:
+        shapes.append((lambda px, py: circle(px, py, 200, 92, 26), hair))
+    return paint(shapes)
+
+
+def face(name, expression):
+    eye = hex_color(CHARACTERS[name][4])
+    mouth = hex_color("B5475A")
+    white = hex_color("FFFFFF")
+    shapes = []
+    for side in (-1, 1):
+        ex = HEAD_X + side * 30
+        if expression == "smile":
+            # Closed, happy eyes: the top of a ring.
+            shapes.append((lambda px, py, ex=ex: max(abs(circle(px, py, ex, 166, 12)) - 2.5, py - 164), eye))
+        else:
+            ry = 15 if expression == "surprised" else 12
+            shapes.append((lambda px, py, ex=ex, ry=ry: ellipse(px, py, ex, 160, 9, ry), eye))
+            shapes.append((lambda px, py, ex=ex: circle(px, py, ex + 3, 155, 3.2), white))
+    if expression == "smile":
+        shapes.append((lambda px, py: max(abs(circle(px, py, HEAD_X, 184, 16)) - 2.5, 188 - py), mouth))
+    elif expression == "surprised":
+        shapes.append((lambda px, py: ellipse(px, py, HEAD_X, 196, 8, 10), mouth))
+    else:
+        shapes.append((lambda px, py: rounded_box(px, py, HEAD_X, 194, 10, 2.5, 2.5), mouth))
+    return paint(shapes)
+
+
+def extra(name):
+    if name == "aoi":  # a blush on both cheeks
+        pink = hex_color("F28BA0", 0.55)
+        return paint([(lambda px, py, cx=HEAD_X + side * 44: ellipse(px, py, cx, 184, 14, 7), pink)
+                      for side in (-1, 1)])
+    ribbon = hex_color(CHARACTERS[name][3])  # a ribbon on the hair
+    return paint([(lambda px, py: ellipse(px, py, 96, 92, 22, 14), ribbon),
+                  (lambda px, py: ellipse(px, py, 136, 92, 22, 14), ribbon),
+                  (lambda px, py: circle(px, py, 116, 92, 9), hex_color("E0B450"))])
+
+
+def sparkle_strip(frames=4, size=96):
+    """A four-pointed star that grows and fades, frame after frame, side by side."""
+    gold = hex_color("FFE28A")
+    width, height, pixels = frames * size, size, canvas(frames * size, size)
+    for frame in range(frames):
+        t = (frame + 1) / frames
+        reach, alpha = size * (0.2 + 0.25 * t), 1.0 - 0.6 * t * t
+        cx, cy = frame * size + size / 2, size / 2
+        for y in range(height):
+            py = y + 0.5
+            for x in range(frame * size, (frame + 1) * size):
+                px = x + 0.5
+                dx, dy = abs(px - cx), abs(py - cy)
+                # A star: the sum of square roots stays under the reach.
+                star = (math.sqrt(dx) + math.sqrt(dy)) - math.sqrt(reach)
+                cover = coverage(star * 4)
+                if cover > 0:
+                    pixels[y][x] = over(pixels[y][x], with_alpha(gold, cover * alpha))
+    return width, height, pixels
+
+
+CHARACTER_PICTURES = {}
+for _name in CHARACTERS:
+    CHARACTER_PICTURES[_name + "_body"] = lambda n=_name: character_body(n)
+    for _expression in ("normal", "smile", "surprised"):
+        CHARACTER_PICTURES[_name + "_face_" + _expression] = lambda n=_name, e=_expression: face(n, e)
+    CHARACTER_PICTURES[_name + "_extra"] = lambda n=_name: extra(n)
+CHARACTER_PICTURES["sparkle_strip"] = sparkle_strip
+
+for _name, _draw in CHARACTER_PICTURES.items():
+    PICTURES["characters/" + _name] = _draw
 
 
 def main():

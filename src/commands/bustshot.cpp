@@ -68,37 +68,48 @@ void Bustshot::Run(ADV::Stage::BustshotManager& pool, const ScriptCommand& origi
   }
   ScriptCommand command = original;
   std::string_view subAction = original.subAction;
-  const char first = subAction.front();
-  if (first == '^' || first == '_' || first == '<' || first == '>') {
-    if (!target->IsVisible()) {
-      next();
-      return;
-    }
-    const std::string amount(subAction.substr(1));
-    if (first == '<' || first == '>') {
-      command.Set("X", first == '<' ? "-" + amount : amount);
-      command.Unset("FILE");
-    } else {
-      command.Set(kLength, first == '^' ? "-" + amount : amount);
-      subAction = kJump;
-    }
-  }
-  if (subAction == "erase") return Erase(*target, command, std::move(next));
-  if (subAction == "quake") return Quake(*target, command, std::move(next));
-  if (subAction == "quakestop") {
+  if (!ExpandShorthand(*target, command, subAction)) {
     next();
-    target->StopQuake();
     return;
   }
-  if (subAction == "change") return Change(*target, command, std::move(next));
-  if (subAction == kJump) return Hop(*target, command, std::move(next));
+  Dispatch(*target, command, subAction, std::move(next), seenImages);
+}
+
+bool Bustshot::ExpandShorthand(const Controller& target, ScriptCommand& command, std::string_view& subAction) {
+  const char first = subAction.front();
+  if (first != '^' && first != '_' && first != '<' && first != '>') return true;
+  if (!target.IsVisible()) return false;
+  const std::string amount(subAction.substr(1));
+  if (first == '<' || first == '>') {
+    command.Set("X", first == '<' ? "-" + amount : amount);
+    command.Unset("FILE");
+  } else {
+    command.Set(kLength, first == '^' ? "-" + amount : amount);
+    subAction = kJump;
+  }
+  return true;
+}
+
+void Bustshot::Dispatch(Controller& target, const ScriptCommand& command, std::string_view subAction, Next next,
+                        std::vector<std::string>* seenImages) {
   static constexpr std::string_view kInert[] = {"order", "mono", "nega", "recip", "recipL50D50", "recipR50D50",
                                                 "repeat"};
-  if (std::find(std::begin(kInert), std::end(kInert), subAction) != std::end(kInert)) {
+  if (subAction == "erase") {
+    Erase(target, command, std::move(next));
+  } else if (subAction == "quake") {
+    Quake(target, command, std::move(next));
+  } else if (subAction == "quakestop") {
     next();
-    return;
+    target.StopQuake();
+  } else if (subAction == "change") {
+    Change(target, command, std::move(next));
+  } else if (subAction == kJump) {
+    Hop(target, command, std::move(next));
+  } else if (std::find(std::begin(kInert), std::end(kInert), subAction) != std::end(kInert)) {
+    next();
+  } else {
+    Update(target, command, std::move(next), seenImages);
   }
-  Update(*target, command, std::move(next), seenImages);
 }
 
 float Bustshot::Duration(const ScriptCommand& command, float defaultMilliseconds) {
@@ -131,7 +142,8 @@ void Bustshot::Update(Controller& target, const ScriptCommand& command, Next nex
   std::optional<std::vector<std::string>> names;
   if (const auto file = command.Get("FILE")) {
     names = CompleteNames(*file, target);
-    if (seen != nullptr && std::find(seen->begin(), seen->end(), names->front()) == seen->end()) {
+    if (seen != nullptr && !names->front().empty() &&
+        std::find(seen->begin(), seen->end(), names->front()) == seen->end()) {
       seen->push_back(names->front());
     }
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/simple_command.h"
@@ -26,6 +27,11 @@ class Bustshot : public NamedCommand<2> {
 
  private:
   using Controller = ADV::Stage::BustshotController;
+  // "<n", ">n", "^n", "_n" rewritten as the move or hop they stand for; false when the target is
+  // hidden (the line then only continues).
+  static bool ExpandShorthand(const Controller& target, ScriptCommand& command, std::string_view& subAction);
+  static void Dispatch(Controller& target, const ScriptCommand& command, std::string_view subAction, Next next,
+                       std::vector<std::string>* seenImages);
   static void Update(Controller& target, const ScriptCommand& command, Next next, std::vector<std::string>* seen);
   static void Erase(Controller& target, const ScriptCommand& command, Next next);
   static void Quake(Controller& target, const ScriptCommand& command, Next next);

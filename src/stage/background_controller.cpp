@@ -125,6 +125,11 @@ Engine::Rx::Subscription BackgroundController::Erase(const std::optional<std::st
                                                      bool changeScene) {
   return StartTransition(mask, duration, std::move(onNext), [this, changeScene] {
     ShowNothing();
+    // A shake goes on until the wipe ends; its copy must show the black, not the old picture.
+    if (quakeImage_.Enabled()) {
+      quakeImage_.Texture(image_.Texture());
+      quakeImage_.Color(image_.Color());
+    }
     if (changeScene) ClearSprites();
   }, true);
 }

@@ -95,6 +95,8 @@ class BackgroundController final : public Transition::ITransitionController {
   std::optional<Engine::UI::TextureRef> LoadMask(const std::optional<std::string>& mask);
   void AdoptCapture(Engine::UI::TextureRef capture);
   void DropColorTexture();
+  // The wrapper takes the background's place, size and picture and shows it.
+  void CoverWithWrapper();
   void ResetShakePlacement();
   void FollowShake();
   void ClearSprites();

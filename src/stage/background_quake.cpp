@@ -28,27 +28,13 @@ Direction DirectionOf(int vector, float a) {
   }
 }
 
-Engine::Vector3 Anchored(const Engine::UI::RectTransform& t) {
-  const Engine::Vector2 p = t.AnchoredPosition();
-  return {p.x, p.y, 0};
-}
-
 }  // namespace
 
 Engine::Rx::Subscription BackgroundController::Quake(int level, int vector, float duration, bool isEndless,
                                                      Next onNext) {
   (void)duration;  // only the sign matters, and the caller has read it into isEndless
   QuakeStop();
-  Engine::UI::RectTransform& wrapper = quakeNode_.Transform();
-  wrapper.AnchorMin(background_.Transform().AnchorMin());
-  wrapper.AnchorMax(background_.Transform().AnchorMax());
-  wrapper.Pivot(background_.Transform().Pivot());
-  wrapper.LocalPosition(background_.Transform().LocalPosition());
-  wrapper.Size(background_.Transform().Size());
-  quakeImage_.Texture(image_.Texture());
-  quakeImage_.Color(image_.Color());
-  quakeImage_.Enabled(true);
-
+  CoverWithWrapper();
   const float amplitude = isEndless ? static_cast<float>(level / 5) : 2.0f;
   const Direction direction = DirectionOf(vector, amplitude);
   Transition::Control to;
@@ -81,6 +67,18 @@ Engine::Rx::Subscription BackgroundController::Quake(int level, int vector, floa
   return handle;
 }
 
+void BackgroundController::CoverWithWrapper() {
+  Engine::UI::RectTransform& wrapper = quakeNode_.Transform();
+  wrapper.AnchorMin(background_.Transform().AnchorMin());
+  wrapper.AnchorMax(background_.Transform().AnchorMax());
+  wrapper.Pivot(background_.Transform().Pivot());
+  wrapper.LocalPosition(background_.Transform().LocalPosition());
+  wrapper.Size(background_.Transform().Size());
+  quakeImage_.Texture(image_.Texture());
+  quakeImage_.Color(image_.Color());
+  quakeImage_.Enabled(true);
+}
+
 void BackgroundController::QuakeStop() {
   quake_->LastEvent.Dispose();
   quake_->LastEvent = {};
@@ -89,9 +87,9 @@ void BackgroundController::QuakeStop() {
 }
 
 void BackgroundController::ResetShakePlacement() {
-  const Engine::Vector3 home = Anchored(background_.Transform());
-  quakeNode_.Transform().AnchoredPosition({home.x, home.y});
-  bustshots_.Transform().AnchoredPosition({home.x, home.y});
+  const Engine::Vector2 home = background_.Transform().AnchoredPosition();
+  quakeNode_.Transform().AnchoredPosition(home);
+  bustshots_.Transform().AnchoredPosition(home);
 }
 
 void BackgroundController::FollowShake() {

@@ -64,7 +64,12 @@ Transition::Progress BustshotController::PlacedTween(const Placement& given, flo
   to.size = transform().Size();
   // The end state is computed from where the start values put the sprite.
   SaveState(to);
-  const Transition::Progress tween = Transition::Tween(host_, SafeDuration(duration), Transition::EaseType::SIGMOID);
+  // The length is settled when the tween starts: a deferred one started by a scene change has none.
+  const Engine::LivenessToken alive = liveness_.Token();
+  const Transition::Progress tween = Engine::Rx::Defer([this, alive, duration] {
+    if (!alive.IsAlive()) return Engine::Rx::Empty<float>();
+    return Transition::Tween(host_, showAsyncWithScene ? 0.0f : SafeDuration(duration), Transition::EaseType::SIGMOID);
+  });
   return Transition::To(tween, *this, to, StageCoordinates::GetAnchor(transform()), false, false);
 }
 

@@ -58,6 +58,8 @@ void MaskImage::UpdateTexture(Engine::UI::TextureRef texture, std::optional<Engi
 }
 
 void MaskImage::Emit(const Engine::UI::DrawContext& context) {
+  // No capture (nothing was drawn to capture): a plain white sheet would flash over the stage.
+  if (!mainTexture_.id.Valid()) return;
   // The tint lives in "_Color"; the quad carries only the groups' alpha.
   context.AddQuad(context.Rect(), {0, 0, 1, 1}, Engine::Color{1, 1, 1, 1}, mainTexture_.id, Material());
 }

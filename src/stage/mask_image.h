@@ -27,7 +27,7 @@ class MaskImage final : public Engine::UI::Graphic {
   // The picture shown and the mask (none: the grey mask); "_Color" takes the current colour.
   void UpdateTexture(Engine::UI::TextureRef texture, std::optional<Engine::UI::TextureRef> mask);
 
-  // The picture shown: the material's main texture (invalid: the plain white one).
+  // The picture shown: the material's main texture; while it is invalid nothing is drawn.
   const Engine::UI::TextureRef& MainTexture() const { return mainTexture_; }
   const Engine::UI::TextureRef& MaskTexture() const { return maskTexture_; }
   const Engine::UI::TextureRef& Gray() const { return gray_; }

@@ -90,7 +90,8 @@ TEST_F(BustshotCommandTest, AHiddenBustshotEntersWhereItIsToldAndRecordsTheSeenP
   EXPECT_FLOAT_EQ(s.Alpha(), 1.0f);
   EXPECT_EQ(seen_, (std::vector<std::string>{"body"}));
   RunFor("bustshot1 body X:200", 0.6);
-  EXPECT_EQ(seen_.size(), 1u);
+  RunFor("bustshot2 +smile", 0.6);  // no body to keep: nothing is seen
+  EXPECT_EQ(seen_, (std::vector<std::string>{"body"}));
 }
 
 TEST_F(BustshotCommandTest, ShorthandMovesGoToAnAbsolutePlaceKeepingTheLayers) {
@@ -192,8 +193,10 @@ TEST_F(BustshotCommandTest, BadLinesContinueOnceAndLeaveNothingBroken) {
   RunFor("bustshot0 body", 0.6);
   const char* lines[] = {
       "bustshot9 body",           // outside the pool
-      "bustshot-1 body",          //
-      "sprite99999999999 body",   //
+      "bustshot[300] body",       //
+      "bustshot[99999999999] body", //
+      "bustshot NUMBER:1.5 body", // not a whole number
+      "sprite NUMBER:abc body",   //
       "bustshot0 ^up",            // a hop length that is not a number
       "bustshot0 body TIME:-500", // a negative time
       "bustshot0 body TIME:1e30", // a huge one

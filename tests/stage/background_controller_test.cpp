@@ -7,9 +7,11 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/letterbox.h"
 #include "stage/capture_rect.h"
 #include "stage/frame_end_capture.h"
 #include "stage_fakes.h"
@@ -56,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, CaptureRectRule,
                                          RectCase{1024, 768, {0, 96, 1024, 576}},
                                          RectCase{2520, 1080, {300, 0, 1920, 1080}},
                                          RectCase{0, 0, {0, 0, 0, 0}}, RectCase{-5, 10, {0, 0, 0, 10}}));
+
+TEST(CaptureRectRule, IsWhereTheRendererDrawsTheStage) {
+  // The renderer letterboxes the stage into the same rectangle, so its capture of the stage is
+  // exactly the part of the screen a transition takes.
+  for (const auto& [w, h] : {std::pair{2400, 1080}, std::pair{1024, 768}, std::pair{1920, 1200}, std::pair{2520, 1080},
+                             std::pair{1280, 720}, std::pair{3840, 2160}}) {
+    EXPECT_EQ(CaptureRect(w, h), Engine::Render::Letterbox(w, h).Viewport()) << w << " x " << h;
+  }
+}
 
 class BackgroundTest : public testing::Test {
  protected:
@@ -219,7 +230,9 @@ TEST_F(BackgroundTest, EraseLeavesBlackAndEndsTheShakeAtTheEnd) {
   Bg().Quake(10, 0, -1, true, {});
   Bg().Erase(std::nullopt, 0.1f, [&] { ++done; }, true);
   DrawnFrames(loop_, 2);
-  EXPECT_TRUE(Bg().quake().Image().Enabled());  // still shaking under the overlay
+  EXPECT_TRUE(Bg().quake().Image().Enabled());  // still shaking under the overlay, showing the black
+  EXPECT_FALSE(nodes_.quake.GetComponent<Engine::UI::RawImage>()->Texture().id.Valid());
+  EXPECT_EQ(nodes_.quake.GetComponent<Engine::UI::RawImage>()->Color(), (Engine::Color{0, 0, 0, 1}));
   EXPECT_EQ(Bg().image().Color(), (Engine::Color{0, 0, 0, 1}));
   EXPECT_FALSE(Bg().image().Texture().id.Valid());
   EXPECT_EQ(Bg().BackgroundName(), "");

@@ -92,6 +92,17 @@ TEST_F(BustshotManagerTest, SceneStartsPendingShowsWithoutDurationsAndFadesTheRe
   EXPECT_TRUE(pending.IsVisible());
 }
 
+TEST_F(BustshotManagerTest, APendingDeferredEraseAtASceneChangeEndsAtOnce) {
+  BustshotController& s = *Manager().GetBustshot(0);
+  s.Show(Names{"body"}, Move(0), 0.0f, false, {}, 0, 1.0f);
+  s.Erase(Move(200), 2.0f, true, {}, 0);
+  EXPECT_TRUE(s.IsVisible());
+  Manager().Scene(0.0f);
+  stage_.Frames(1);
+  EXPECT_FALSE(s.IsVisible());
+  EXPECT_FALSE(s.isAsync);
+}
+
 TEST_F(BustshotManagerTest, ATapCutsShortTheBustshotSetsMotionsOnly) {
   BustshotController& bustshot = *Manager().GetBustshot(0);
   BustshotController& sprite = *Manager().GetSprite(0);

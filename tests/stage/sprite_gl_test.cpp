@@ -109,17 +109,24 @@ TEST_F(SpriteGlTest, AHalfDoneCrossFadeMixesColourAndCoverageWithoutADarkFringe)
   // Left half: red becomes blue. Right half: a soft white edge (alpha 128) fades to nothing.
   textures_->Add("before", 200, 200, [](int x, int) { return x < 100 ? Solid(255, 0, 0) : Solid(255, 255, 255, 128); });
   textures_->Add("after", 200, 200, [](int x, int) { return x < 100 ? Solid(0, 0, 255) : Solid(0, 0, 0, 0); });
-  BustshotController& s = *manager_->GetSprite(0);
-  s.Show(Names{"before"}, Placement{}, 0.0f, false, {}, 0, 1.0f);
-  s.SetLayers(Names{"after"}, 1.0f, 0, 1);
-  Frames(31);  // 0.5 s into the fade: the sigmoid's middle
-  const auto pixels = Draw();
-  EXPECT_TRUE(TestSupport::Near(StagePixel(pixels, 590, 360), Solid(128, 0, 128), 12));
-  // White over white stays white at every step of the fade.
-  EXPECT_TRUE(TestSupport::Near(StagePixel(pixels, 690, 360), Solid(255, 255, 255), 2));
-  Frames(40);
-  const auto done = Draw();
-  EXPECT_TRUE(TestSupport::Near(StagePixel(done, 590, 360), Solid(0, 0, 255)));
+  textures_->Add("clear", 200, 200, [](int, int) { return Solid(0, 0, 0, 0); });
+  // The body itself, and an expression over an empty body.
+  const std::vector<std::pair<Names, Names>> changes = {{{"before"}, {"after"}},
+                                                        {{"clear", "before"}, {"clear", "after"}}};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    BustshotController& s = *manager_->GetSprite(static_cast<int>(i));
+    s.Show(changes[i].first, Placement{}, 0.0f, false, {}, 0, 1.0f);
+    s.SetLayers(changes[i].second, 1.0f, 0, 1);
+    Frames(31);  // 0.5 s into the fade: the sigmoid's middle
+    const auto pixels = Draw();
+    EXPECT_TRUE(TestSupport::Near(StagePixel(pixels, 590, 360), Solid(128, 0, 128), 12)) << i;
+    // White over white stays white at every step of the fade.
+    EXPECT_TRUE(TestSupport::Near(StagePixel(pixels, 690, 360), Solid(255, 255, 255), 2)) << i;
+    Frames(40);
+    const auto done = Draw();
+    EXPECT_TRUE(TestSupport::Near(StagePixel(done, 590, 360), Solid(0, 0, 255))) << i;
+    s.Hide(true);
+  }
 }
 
 TEST_F(SpriteGlTest, SpritesAtDepthArePlacedAndScaledByThePerspective) {

@@ -80,6 +80,15 @@ TEST_F(StageShaders, TheOverlayComponentDrawsItsCaptureThroughTheMask) {
     EXPECT_TRUE(Near(StagePixel(pixels, 64, 360), c.left, 6)) << c.cutoutRange;
     EXPECT_TRUE(Near(StagePixel(pixels, 1216, 360), c.right, 6)) << c.cutoutRange;
   }
+  // Without a capture nothing is laid over the stage, whatever the range.
+  overlay.UpdateTexture({}, std::nullopt);
+  overlay.UpdateMaskCutout(1.0f);
+  {
+    DrawList bare;
+    canvas.Render(bare);
+    Renderer().Draw(bare);
+    EXPECT_TRUE(Near(StagePixel(Renderer().ReadStagePixels(), 640, 360), {255, 0, 0, 255}, 2));
+  }
   // Without a mask every pixel goes at the same moment.
   overlay.UpdateTexture({capture, {4, 4}}, std::nullopt);
   overlay.UpdateMaskCutout(0.3f);  // sweep past the grey: gone everywhere
