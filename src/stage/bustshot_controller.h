@@ -1,9 +1,8 @@
 // One character sprite on the stage: up to three stacked texture layers (body, then expression
-// parts over it) that change with a cross-fade, entering and leaving with a fade and a move,
-// placed by script coordinates with depth perspective. It keeps the end state of every motion
-// so that cutting a motion short leaves the sprite where it was going. Its motions beyond that
-// (routes, float, hop, shake, scroll, frame animation, timed layer changes) live here as well;
-// floats and shakes move the wrapper around it, everything else moves the sprite itself.
+// parts over it) that cross-fade, entering and leaving with a fade and a move, placed by script
+// coordinates with depth perspective, and its motions (routes, float, hop, shake, scroll, frame
+// animations, timed layer changes). It keeps the end state of every motion, so that cutting one
+// short leaves the sprite where it was going; floats and shakes move the wrapper around it.
 #pragma once
 
 #include <array>

@@ -41,6 +41,25 @@ TEST_F(BustshotManagerTest, SlotsOutsideThePoolAreNoneAndTheCountsAreClamped) {
   EXPECT_EQ(huge.manager->SpriteCount(), 0);
 }
 
+TEST_F(BustshotManagerTest, BustshotsStandOnTheBottomEdgeAndSpritesSitInTheMiddle) {
+  struct Case {
+    BustshotController* slot;
+    Engine::Vector2 topLeft, bottomRight;  // on the stage, y down
+  };
+  const Case cases[] = {
+      {Manager().GetBustshot(0), {440, 720 - 800}, {840, 720}},
+      {Manager().GetSprite(0), {440, 360 - 400}, {840, 360 + 400}},
+  };
+  for (const Case& c : cases) {
+    c.slot->Show(Names{"body"}, Move(0), 0.0f, false, {}, 0, 1.0f);
+    const auto corners = c.slot->Node().Transform().StageCorners();
+    EXPECT_NEAR(corners[0].x, c.topLeft.x, 1e-3f);
+    EXPECT_NEAR(corners[0].y, c.topLeft.y, 1e-3f);
+    EXPECT_NEAR(corners[2].x, c.bottomRight.x, 1e-3f);
+    EXPECT_NEAR(corners[2].y, c.bottomRight.y, 1e-3f);
+  }
+}
+
 TEST_F(BustshotManagerTest, SortDrawsHigherOrdersLaterAndKeepsSlotOrderForTies) {
   struct Case {
     std::array<int, 4> orders;  // bustshot 0, 1, sprite 0, 1
