@@ -8,6 +8,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "scenario_support.h"
+#include "stage/bustshot_manager.h"
 #include "text_sound/choose_controller.h"
 
 namespace {
@@ -274,6 +275,33 @@ TEST(GameScreen, SceneArmsTheInstantSave) {
   ASSERT_EQ(Shown(*run), "最初の台詞。");
   ASSERT_TRUE(run->game->Saves().InstantSaveData());
   EXPECT_EQ(run->game->Saves().InstantSaveData()->Log.back()->Text, "最初の台詞。");
+}
+
+// Deferred sprite changes: the next message starts them; `execute` starts the rest together and
+// waits for the longest; a tap finishes the last movement at once.
+TEST(GameScreen, DeferredSpritesExecuteAndTheTapThatFinishesAMove) {
+  auto run = StartOnScreen("screen_sprites");
+  ADV::Stage::BustshotManager* sprites = run->game->Bustshots();
+  ASSERT_NE(sprites, nullptr);
+  run->game->RunFrames(31);
+  EXPECT_FALSE(sprites->GetBustshot(1)->IsVisible()) << "deferred: nothing yet";
+  while (run->Events("msg").empty() && run->game->Frame() < kFrames) run->game->RunFrames(1);
+  run->game->RunFrames(2);
+  EXPECT_TRUE(sprites->GetBustshot(1)->IsVisible()) << "the message started the deferred show";
+  // The tap that moves past the first line, once its show has ended.
+  run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 80) + " tap 640 300\n").events);
+  while (run->FrameOf("lflg[1] = 1") < 0 && run->game->Frame() < kFrames) run->game->RunFrames(1);
+  const std::int64_t waited = run->FrameOf("lflg[1] = 1") - run->FrameOf("execute");
+  EXPECT_NEAR(static_cast<double>(waited), 60, 3) << "execute waits for the longest of its shows";
+  EXPECT_TRUE(sprites->GetBustshot(2)->IsVisible());
+  EXPECT_TRUE(sprites->GetBustshot(3)->IsVisible());
+  run->game->RunFrames(10);
+  ASSERT_TRUE(run->game->Manager().Services().stage->MovingByLastEvent()) << "the two-second move runs";
+  const int before = sprites->GetBustshot(1)->GetPositionX();
+  run->game->Clicks().OnPointerClick();
+  run->game->RunFrames(1);
+  EXPECT_FALSE(run->game->Manager().Services().stage->MovingByLastEvent());
+  EXPECT_EQ(sprites->GetBustshot(1)->GetPositionX(), 100) << "from " << before << ", at its end at once";
 }
 
 }  // namespace
