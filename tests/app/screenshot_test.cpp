@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/headless_runner.h"
 #include "engine/image/image_decoder.h"
 #include "engine/platform/platform.h"
@@ -99,7 +101,7 @@ TEST_F(UiTestScreenshot, ScrollViewIsCutAtItsViewport) {
   EXPECT_LT(inside.b, 150);
 }
 
-// The demo game's first line on its drawn game screen, mid-reveal and complete: checked where
+// A line of the demo game on its drawn game screen, mid-reveal and complete: checked where
 // its coloured word, its ruby and its not yet revealed rest lie (the pictures were looked at).
 class GameScreenScreenshot : public testing::Test {
  protected:
@@ -114,9 +116,20 @@ class GameScreenScreenshot : public testing::Test {
     fs::create_directories(dir);
     App::RunnerOptions options;
     options.headless = true;
-    options.gameDir = ADVPLAY_SOURCE_DIR "/samples/game";
-    options.frames = 200;
-    options.screenshots = {"122:" + (dir / "reveal.png").string(), "200:" + (dir / "complete.png").string()};
+    // The line on its own, over the black stage, whatever the sample's story does around it: a
+    // copy of the sample game with one more script.
+    const fs::path game = dir / "game";
+    fs::copy(ADVPLAY_SOURCE_DIR "/samples/game", game, fs::copy_options::recursive);
+    std::ofstream(game / "scripts" / "shot.txt")
+        << "@RegisterKanaTemporarily WORD:改札 KANA:かいさつ\n"
+        << "【澪】：……遅いよ。<cff6080>三十分</c>も改札の前で待ってたんだから。\n";
+    auto files = nlohmann::json::parse(ReadBytes(game / "FileList.json"));
+    files["shot"] = {"Resources", "scripts/shot"};
+    std::ofstream(game / "FileList.json") << files.dump();
+    options.gameDir = game.string();
+    options.script = "shot";
+    options.frames = 130;
+    options.screenshots = {"66:" + (dir / "reveal.png").string(), "130:" + (dir / "complete.png").string()};
     options.arguments = {"advplay"};
     std::ostringstream out, err;
     ASSERT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
@@ -158,7 +171,7 @@ TEST_F(GameScreenScreenshot, RubyStandsOverItsWordOnly) {
 
 TEST_F(GameScreenScreenshot, MidRevealTheRestIsNotYetThere) {
   EXPECT_GT(Count(reveal, 104, 532, 160, 568, [](const Rgb& c) { return c.r > 60; }), 20) << "the first letters";
-  EXPECT_EQ(Count(reveal, 620, 532, 780, 568, [](const Rgb& c) { return c.r > 60; }), 0)
+  EXPECT_EQ(Count(reveal, 680, 532, 780, 568, [](const Rgb& c) { return c.r > 60; }), 0)
       << "letters still to come draw nothing, outline included";
 }
 
