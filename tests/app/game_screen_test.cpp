@@ -302,6 +302,10 @@ TEST(GameScreen, DeferredSpritesExecuteAndTheTapThatFinishesAMove) {
   run->game->RunFrames(1);
   EXPECT_FALSE(run->game->Manager().Services().stage->MovingByLastEvent());
   EXPECT_EQ(sprites->GetBustshot(1)->GetPositionX(), 100) << "from " << before << ", at its end at once";
+  const Json shown = run->Dump()["stage"]["sprites"];
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], (Json{{"set", "bustshot"}, {"number", 1}, {"layers", {"chara_aoi_body", "", ""}}, {"x", 100},
+                            {"y", 0}, {"depth", 0}, {"alpha", 1.0}, {"order", 0}}));
 }
 
 }  // namespace

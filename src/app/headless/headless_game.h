@@ -102,6 +102,7 @@ class HeadlessGame {
   void BuildStage(Engine::UI::Screen& screen);
   nlohmann::ordered_json MessageState() const;
   nlohmann::ordered_json ChoiceState() const;
+  nlohmann::ordered_json SpriteState() const;
   void TraceMessage(const std::string& name, const std::string& text);
   void TraceChoice(const std::vector<std::string>& labels, int taken);
   void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);

@@ -51,6 +51,29 @@ Json HeadlessGame::MessageState() const {
               {"complete", message.IsFinish}, {"clickWait", message.IsShowClickWait()}};
 }
 
+// Each shown sprite slot: its set and number, layers, place, depth, opacity and drawing order.
+Json HeadlessGame::SpriteState() const {
+  Json sprites = Json::array();
+  if (!bustshots_) return sprites;
+  const std::vector<ADV::Stage::BustshotController*> slots = bustshots_->GetBustshots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const ADV::Stage::BustshotController& slot = *slots[i];
+    if (!slot.IsVisible()) continue;
+    const bool sprite = static_cast<int>(i) >= bustshots_->BustshotCount();
+    Json layers = Json::array();
+    for (int layer = 0; layer < 3; ++layer) layers.push_back(slot.LayerName(layer));
+    sprites.push_back(Json{{"set", sprite ? "sprite" : "bustshot"},
+                           {"number", sprite ? static_cast<int>(i) - bustshots_->BustshotCount() : static_cast<int>(i)},
+                           {"layers", layers},
+                           {"x", slot.GetPositionX()},
+                           {"y", slot.GetPositionY()},
+                           {"depth", slot.SavedDepth()},
+                           {"alpha", slot.Alpha()},
+                           {"order", slot.order}});
+  }
+  return sprites;
+}
+
 Json HeadlessGame::ChoiceState() const {
   if (!view_) return Json{{"open", headlessChoices_.IsOpen()}, {"answers", headlessChoices_.Labels()}};
   Json answers = Json::array();
@@ -85,7 +108,7 @@ Json HeadlessGame::DumpState() const {
       {"appearedCharacters", Appeared(global.AppearedCharacterList)},
       {"alreadyReadScenes", global.AlreadyReadSceneList},
       {"stage", Json{{"background", scene_ ? scene_->backgroundController().BackgroundName() : stage_.Background()},
-                     {"sprites", Json::array()},
+                     {"sprites", SpriteState()},
                      {"overlayAlpha", view_ ? view_->Overlay().Alpha() : headlessOverlay_.Alpha()}}},
       {"sound", Json{{"bgm", Json{{"file", sound_.GetBGMState().FileName},
                                   {"paused", sound_.GetBGMState().IsPause}}},
