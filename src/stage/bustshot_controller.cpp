@@ -94,18 +94,25 @@ void BustshotController::SortAfterOrder(int newOrder) {
   if (env_.sort) env_.sort();
 }
 
+// A material parameter changes the picture without changing the node: the canvas is told, or a
+// cross-fade would not be redrawn until something else moved there.
 void BustshotController::SetParam(std::string_view name, float value) const {
-  if (env_.context.renderer != nullptr) env_.context.renderer->SetFloat(material_, name, value);
+  if (env_.context.renderer == nullptr) return;
+  env_.context.renderer->SetFloat(material_, name, value);
+  image_.GetNode().Repaint();
 }
 
 void BustshotController::SetParam(std::string_view name, Engine::Render::Vector4 value) const {
-  if (env_.context.renderer != nullptr) env_.context.renderer->SetVector(material_, name, value);
+  if (env_.context.renderer == nullptr) return;
+  env_.context.renderer->SetVector(material_, name, value);
+  image_.GetNode().Repaint();
 }
 
 void BustshotController::SetParamTexture(std::string_view name,
                                          const std::optional<Engine::UI::TextureRef>& tex) const {
   if (env_.context.renderer != nullptr) {
     env_.context.renderer->SetTexture(material_, name, tex ? tex->id : Engine::Render::TextureId{});
+    image_.GetNode().Repaint();
   }
 }
 

@@ -84,6 +84,24 @@ TEST_F(BustshotControllerTest, CrossFadeRunsFromPreviousToCurrentAndFinishes) {
   EXPECT_FALSE(s.CrossFading());
 }
 
+// The cross-fade changes only material parameters; each of its frames must still be redrawn.
+TEST_F(BustshotControllerTest, CrossFadeFramesAreRedrawn) {
+  BustshotController& s = Bustshot();
+  ShowAt(s, {"body", "smile", ""}, 0, 0);
+  Engine::Render::DrawList list;
+  stage_.Frames(1);
+  stage_.canvas.Render(list);
+  stage_.canvas.Render(list);
+  ASSERT_FALSE(list.HasDamage()) << "a still sprite redraws nothing";
+  s.SetTexture(frown_, 1, 0.5f);
+  stage_.Frames(1);
+  stage_.canvas.Render(list);
+  EXPECT_TRUE(list.HasDamage()) << "the fade's first step";
+  stage_.Frames(1);
+  stage_.canvas.Render(list);
+  EXPECT_TRUE(list.HasDamage()) << "and the next";
+}
+
 TEST_F(BustshotControllerTest, ANewCrossFadeCancelsTheRunningOneWithoutItsFinish) {
   BustshotController& s = Bustshot();
   s.SetObjectActive(true);

@@ -10,6 +10,7 @@
 
 #include "engine/loop/frame_loop.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/node.h"
 #include "stage/bustshot_manager.h"
 
@@ -111,7 +112,8 @@ struct SpriteStage {
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5) + 1); }
 
   Engine::FrameLoop loop;
-  Engine::UI::Node root{"ADV"};
+  Engine::UI::Canvas canvas;  // so that tests can see what a frame redraws
+  Engine::UI::Node& root = canvas.Root();
   Engine::UI::Node* layer = nullptr;
   ParameterRenderer renderer;
   FakeTextures textures;
