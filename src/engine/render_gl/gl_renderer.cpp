@@ -293,11 +293,12 @@ std::vector<std::uint8_t> GlRenderer::ReadWindowPixels() const {
 }
 
 TextureId GlRenderer::StageCopy(int width, int height, bool rgb) {
-  const GlTexture* stage = textures_->Find(stage_);
-  if (stage == nullptr) return {};
+  if (textures_->Find(stage_) == nullptr) return {};
+  // Making the copy may move the table's entries: look the stage up only afterwards.
   const TextureId copy = rgb ? textures_->CreateRgbTarget(width, height) : textures_->CreateTarget(width, height);
+  const GlTexture* stage = textures_->Find(stage_);
   const GlTexture* target = textures_->Find(copy);
-  if (target == nullptr) return {};
+  if (stage == nullptr || target == nullptr) return {};
   const bool exact = stage->width == width && stage->height == height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, stage->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);

@@ -193,6 +193,21 @@ TEST_F(GlDrawing, ListSamplingItsOwnTargetShowsMagentaInstead) {
   EXPECT_TRUE(log.Contains("samples that target"));
 }
 
+// Each capture adds a texture, which may move the renderer's table of them: the stage must be
+// found again after that (the sanitizer build sees a stale one at once).
+TEST_F(GlDrawing, CapturesInARowEachHoldTheStage) {
+  DrawList list;
+  list.Add(RectQuad({0, 0, 1280, 720}, kRed));
+  DrawStage(list);
+  std::vector<TextureId> captures;
+  for (int i = 0; i < 40; ++i) captures.push_back(Renderer().CaptureFrame());
+  for (const TextureId capture : captures) {
+    ASSERT_TRUE(capture.Valid());
+    EXPECT_TRUE(Near(PixelAt(Renderer().ReadTexturePixels(capture), 1280, 640, 360), {255, 0, 0, 255}));
+  }
+  for (const TextureId capture : captures) Renderer().DestroyTexture(capture);
+}
+
 TEST_F(GlDrawing, CaptureFrameCopiesTheStageIntoAnRgbTexture) {
   DrawList list;
   list.Add(RectQuad({0, 0, 1280, 720}, Color{0.2f, 0.4f, 0.6f, 1}));
