@@ -175,6 +175,7 @@ class BustshotController final : public Transition::ITransitionController, publi
   void SetParamTexture(std::string_view name, const std::optional<Engine::UI::TextureRef>& tex) const;
   void FinishCrossFade();
   void SortAfterOrder(int newOrder);
+  bool EraseAtOnce(float duration, int newOrder, const Next& onNext);
   Transition::Control StartState() const;
   Transition::Progress ShowRoutine(const std::optional<Names>& filenames, const Placement& at, float duration,
                                    float alpha, int newOrder, bool wasVisible);

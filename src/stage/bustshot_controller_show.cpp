@@ -133,21 +133,25 @@ BustshotController::Handle BustshotController::Show(const std::optional<Names>& 
   return Finish(std::move(stream), false, {}, std::move(onNext));
 }
 
+// An erase of a slot that shows nothing, or one without time, is over at once; true when it was.
+bool BustshotController::EraseAtOnce(float duration, int newOrder, const Next& onNext) {
+  if (!IsVisible()) {
+    if (onNext) onNext();
+    return true;
+  }
+  if (SafeDuration(duration) > 0.0f) return false;
+  Hide(true);
+  if (onNext) onNext();
+  SortAfterOrder(newOrder);
+  return true;
+}
+
 BustshotController::Handle BustshotController::Erase(const Placement& at, float duration, bool deferred, Next onNext,
                                                      int newOrder) {
   canChangeFaceAtIntervals = false;
   SortAfterOrder(newOrder);
   StopEvent(true);
-  if (!IsVisible()) {
-    if (onNext) onNext();
-    return lastEvent;
-  }
-  if (!(SafeDuration(duration) > 0.0f)) {
-    Hide(true);
-    if (onNext) onNext();
-    SortAfterOrder(newOrder);
-    return lastEvent;
-  }
+  if (EraseAtOnce(duration, newOrder, onNext)) return lastEvent;
   Transition::Control to;
   to.position = {static_cast<float>(at.dx), -static_cast<float>(at.dy), 0.0f};
   to.z = at.dz;
@@ -169,16 +173,7 @@ BustshotController::Handle BustshotController::Erase(int x, int y, float duratio
   lastScale = {1.0f, 1.0f, 0.0f};
   lastRotation = {};
   lastPivot = RestingPivot();
-  if (!IsVisible()) {
-    if (onNext) onNext();
-    return lastEvent;
-  }
-  if (!(SafeDuration(duration) > 0.0f)) {
-    Hide(true);
-    if (onNext) onNext();
-    SortAfterOrder(newOrder);
-    return lastEvent;
-  }
+  if (EraseAtOnce(duration, newOrder, onNext)) return lastEvent;
   const Engine::Vector3 scale = transform().LocalScale();
   Transition::Control to;
   to.position = {static_cast<float>(x - PosX()) * scale.x, static_cast<float>(PosY() - y) * scale.y, 0.0f};
