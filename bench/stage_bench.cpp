@@ -126,19 +126,7 @@ BENCHMARK(BM_SubjectDelivery)->Arg(1)->Arg(100);
 // The stage's nodes on a canvas, a background shown and a half-strength film over it.
 struct DrawnStage {
   DrawnStage() {
-    Engine::UI::Node& stage = canvas.Root().CreateChild("Stage");
-    stage.Transform().AnchorMin({0, 0});
-    stage.Transform().AnchorMax({1, 1});
-    for (const char* name : {"Background", "Quake"}) {
-      Engine::UI::Node& node = stage.CreateChild(name);
-      node.Transform().Size({1280, 720});
-      node.AddComponent<Engine::UI::RawImage>();
-    }
-    for (const char* name : {"Bustshots", "Film", "Transition"}) {
-      Engine::UI::Node& node = stage.CreateChild(name);
-      node.Transform().AnchorMin({0, 0});
-      node.Transform().AnchorMax({1, 1});
-    }
+    Engine::UI::Node& stage = ADV::Stage::Testing::BuildStageNodes(canvas.Root());
     context.loop = &loop;
     context.renderer = &renderer;
     context.capture = &capture;

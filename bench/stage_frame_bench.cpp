@@ -15,10 +15,10 @@
 #include "engine/platform/platform.h"
 #include "engine/render_gl/gl_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/raw_image.h"
 #include "engine/ui/texture_provider.h"
 #include "stage/bustshot_manager.h"
 #include "stage/scene_manager.h"
+#include "stage/stage_fakes.h"
 
 namespace {
 
@@ -53,13 +53,6 @@ class GpuPictures final : public Engine::UI::ITextureProvider {
   std::map<std::string, Engine::UI::TextureRef> made_;
 };
 
-Engine::UI::Node& Stretched(Engine::UI::Node& parent, const std::string& name) {
-  Engine::UI::Node& node = parent.CreateChild(name);
-  node.Transform().AnchorMin({0, 0});
-  node.Transform().AnchorMax({1, 1});
-  return node;
-}
-
 struct StageFrame {
   std::unique_ptr<Engine::Platform> platform;
   std::unique_ptr<Engine::Render::GlRenderer> renderer;
@@ -80,9 +73,7 @@ struct StageFrame {
     renderer = Engine::Render::GlRenderer::Create(1280, 720).renderer;
     if (!renderer) return false;
     pictures = std::make_unique<GpuPictures>(*renderer);
-    Engine::UI::Node& stage = Stretched(canvas.Root(), "Stage");
-    for (const char* name : {"Background", "Quake", "Bustshots", "Film", "Transition"}) Stretched(stage, name);
-    for (const char* name : {"Background", "Quake", "Film"}) stage.Find(name)->AddComponent<Engine::UI::RawImage>();
+    Engine::UI::Node& stage = ADV::Stage::Testing::BuildStageNodes(canvas.Root());
     ADV::Stage::StageContext context;
     context.loop = &loop;
     context.renderer = renderer.get();

@@ -10,6 +10,7 @@
 
 #include "engine/loop/frame_loop.h"
 #include "engine/render_gl/gl_test_support.h"
+#include "stage_fakes.h"
 #include "engine/ui/canvas.h"
 #include "stage/frame_end_capture.h"
 #include "stage/scene_manager.h"
@@ -40,19 +41,7 @@ class SceneDrawn : public GlTest {
     std::vector<std::uint8_t> fromLeft(gradient.rbegin(), gradient.rend());
     for (std::size_t i = 0; i < fromLeft.size(); i += 4) std::swap(fromLeft[i], fromLeft[i + 3]);
     pictures_.textures["mask_from_left"] = {Renderer().CreateTexture(256, 1, fromLeft), {256, 1}};
-    Engine::UI::Node& stage = canvas_.Root().CreateChild("Stage");
-    stage.Transform().AnchorMin({0, 0});
-    stage.Transform().AnchorMax({1, 1});
-    for (const char* name : {"Background", "Quake"}) {
-      Engine::UI::Node& node = stage.CreateChild(name);
-      node.Transform().Size({1280, 720});
-      node.AddComponent<Engine::UI::RawImage>();
-    }
-    for (const char* name : {"Bustshots", "Film", "Transition"}) {
-      Engine::UI::Node& node = stage.CreateChild(name);
-      node.Transform().AnchorMin({0, 0});
-      node.Transform().AnchorMax({1, 1});
-    }
+    Engine::UI::Node& stage = Testing::BuildStageNodes(canvas_.Root());
     capture_ = std::make_unique<FrameEndCapture>(loop_, [this] { return Renderer().CaptureFrame(); });
     StageContext context;
     context.loop = &loop_;

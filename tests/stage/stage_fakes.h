@@ -50,7 +50,9 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
   void SetFloat(MaterialId material, std::string_view parameter, float value) override {
     floats[{material.index, std::string(parameter)}] = value;
   }
-  void SetVector(MaterialId, std::string_view, Engine::Render::Vector4) override {}
+  void SetVector(MaterialId material, std::string_view parameter, Engine::Render::Vector4 value) override {
+    vectors[{material.index, std::string(parameter)}] = value;
+  }
   void SetColor(MaterialId material, std::string_view parameter, Engine::Color value) override {
     colors[{material.index, std::string(parameter)}] = value;
   }
@@ -67,12 +69,17 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
     const auto it = floats.find({material.index, parameter});
     return it == floats.end() ? -1.0f : it->second;
   }
+  Engine::Render::Vector4 Vector(MaterialId material, const std::string& parameter) const {
+    const auto it = vectors.find({material.index, parameter});
+    return it == vectors.end() ? Engine::Render::Vector4{} : it->second;
+  }
   TextureId Texture(MaterialId material, const std::string& parameter) const {
     const auto it = textures.find({material.index, parameter});
     return it == textures.end() ? TextureId{} : it->second;
   }
 
   std::map<std::pair<std::uint32_t, std::string>, float> floats;
+  std::map<std::pair<std::uint32_t, std::string>, Engine::Render::Vector4> vectors;
   std::map<std::pair<std::uint32_t, std::string>, Engine::Color> colors;
   std::map<std::pair<std::uint32_t, std::string>, TextureId> textures;
   std::map<std::uint32_t, std::string> materialNames;
@@ -97,8 +104,8 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
 // Pictures by name with their sizes; other names are not found.
 class PictureTable final : public Engine::UI::ITextureProvider {
  public:
-  void Add(const std::string& name, int width, int height) {
-    pictures[name] = {{next_++, 1}, {width, height}};
+  Engine::UI::TextureRef Add(const std::string& name, int width, int height) {
+    return pictures[name] = {{next_++, 1}, {width, height}};
   }
   Engine::UI::TextureLookup Find(std::string_view name) override {
     asked.emplace_back(name);
@@ -113,28 +120,35 @@ class PictureTable final : public Engine::UI::ITextureProvider {
   std::uint32_t next_ = 1;
 };
 
-// The layout's stage: Background, Quake, Bustshots, Film, Transition, as ADV.json has them.
-struct StageNodes {
-  StageNodes() {
-    for (Engine::UI::Node* node : {&background, &quake}) {
-      node->Transform().AnchorMin({0.5f, 0.5f});
-      node->Transform().AnchorMax({0.5f, 0.5f});
-      node->Transform().Size({1280, 720});
-      node->AddComponent<Engine::UI::RawImage>();
-    }
-    for (Engine::UI::Node* node : {&bustshots, &film, &overlay}) {
-      node->Transform().AnchorMin({0, 0});
-      node->Transform().AnchorMax({1, 1});
-    }
-    film.AddComponent<Engine::UI::RawImage>();
+// The layout's stage under `parent`, stretched over it: Background, Quake, Bustshots, Film,
+// Transition, as ADV.json has them.
+inline Engine::UI::Node& BuildStageNodes(Engine::UI::Node& parent) {
+  const auto stretch = [](Engine::UI::Node& node) {
+    node.Transform().AnchorMin({0, 0});
+    node.Transform().AnchorMax({1, 1});
+    return &node;
+  };
+  Engine::UI::Node& stage = *stretch(parent.CreateChild("Stage"));
+  for (const char* name : {"Background", "Quake"}) {
+    Engine::UI::Node& node = stage.CreateChild(name);
+    node.Transform().AnchorMin({0.5f, 0.5f});
+    node.Transform().AnchorMax({0.5f, 0.5f});
+    node.Transform().Size({1280, 720});
+    node.AddComponent<Engine::UI::RawImage>();
   }
+  for (const char* name : {"Bustshots", "Film", "Transition"}) stretch(stage.CreateChild(name));
+  stage.Find("Film")->AddComponent<Engine::UI::RawImage>();
+  return stage;
+}
+
+struct StageNodes {
   Engine::UI::Node root{"ADV"};
-  Engine::UI::Node& stage = root.CreateChild("Stage");
-  Engine::UI::Node& background = stage.CreateChild("Background");
-  Engine::UI::Node& quake = stage.CreateChild("Quake");
-  Engine::UI::Node& bustshots = stage.CreateChild("Bustshots");
-  Engine::UI::Node& film = stage.CreateChild("Film");
-  Engine::UI::Node& overlay = stage.CreateChild("Transition");
+  Engine::UI::Node& stage = BuildStageNodes(root);
+  Engine::UI::Node& background = *stage.Find("Background");
+  Engine::UI::Node& quake = *stage.Find("Quake");
+  Engine::UI::Node& bustshots = *stage.Find("Bustshots");
+  Engine::UI::Node& film = *stage.Find("Film");
+  Engine::UI::Node& overlay = *stage.Find("Transition");
 };
 
 // A drawn frame as the game runs one: the logical frame, then its end.
