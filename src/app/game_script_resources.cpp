@@ -94,4 +94,10 @@ std::vector<std::string> GameScriptResources::ImportNames() const {
   return names;
 }
 
+std::optional<std::string> ReadGameFile(const std::string& path) {
+  const auto bytes = ResourceManager::GameFolder().ReadFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
 }  // namespace App

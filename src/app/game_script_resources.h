@@ -2,6 +2,9 @@
 // (imports, the local archive) that the call stack saves and puts back.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "interpreter/game_screen_services.h"
 
 namespace App {
@@ -20,5 +23,8 @@ class GameScriptResources : public ADV::Manager::IScriptResources {
   // The aliases the running script has imported (the state dump shows them).
   std::vector<std::string> ImportNames() const;
 };
+
+// A file of the game folder as text (the screen layouts), or none when it cannot be read.
+std::optional<std::string> ReadGameFile(const std::string& path);
 
 }  // namespace App

@@ -11,6 +11,7 @@
 #include "app/run_loop.h"
 #include "app/screen_preview.h"
 #include "app/headless/headless_game.h"
+#include "app/headless/no_textures.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/ui/screen_manager.h"
@@ -97,18 +98,6 @@ std::string GameFontPath(const GameConfig& config) {
   }
   return path->string();
 }
-
-std::optional<std::string> ReadGameFile(const std::string& path) {
-  const auto bytes = ResourceManager::GameFolder().ReadFile(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
-}
-
-// Pictures for a canvas that is never drawn: none is read.
-class NoTextures final : public Engine::UI::ITextureProvider {
- public:
-  Engine::UI::TextureLookup Find(std::string_view) override { return {{}, true}; }
-};
 
 // The game screen drawn from the game's layout, its stage drawn by the display when there is one.
 void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& screens, Display* display) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/display.h"
+#include "app/game_script_resources.h"
 #include "app/headless/trace_writer.h"
 #include "app/layout_preview_controller.h"
 #include "app/run_loop.h"
@@ -21,12 +22,6 @@ namespace App {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::optional<std::string> ReadGameFile(const std::string& path) {
-  const auto bytes = ResourceManager::GameFolder().ReadFile(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
-}
 
 // One frame of the preview: events, the logical frame, a picture when one is needed.
 void RunFrame(Display& display, Engine::FrameLoop& loop, bool draw) {

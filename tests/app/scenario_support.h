@@ -14,9 +14,9 @@
 
 #include "app/headless/headless_game.h"
 #include "app/headless/memory_script_resources.h"
+#include "app/headless/no_textures.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/screen_manager.h"
-#include "engine/ui/texture_provider.h"
 
 namespace ScenarioTest {
 
@@ -32,16 +32,13 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // The demo game's game screen on a canvas that is never drawn: the real text window, its
 // reveal, fades and answer buttons, without a GPU.
 struct GameScreenUi {
-  struct NoTextures final : Engine::UI::ITextureProvider {
-    Engine::UI::TextureLookup Find(std::string_view) override { return {{}, true}; }
-  };
   static std::optional<std::string> ReadDemoFile(const std::string& path) {
     const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples" / "game" / path;
     if (!std::filesystem::is_regular_file(file)) return std::nullopt;
     return ReadFile(file);
   }
   Engine::UI::Canvas canvas;
-  NoTextures textures;
+  App::NoTextures textures;
   Engine::UI::ScreenManager screens{canvas, textures, ReadDemoFile};
   Engine::UpdateHandle updates;
 };
