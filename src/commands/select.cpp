@@ -36,7 +36,7 @@ void Select::Call(const ScriptCommand& command, Next next, int skip) {
   if (services.settings->isCancelSkipAfterShowChoices && manager.Skip > 0) manager.Skip = -1;
   if (skip != 0) manager.MakeCurrentLogItemAndAddLogList("", command.Get("OUTLINE").value_or(""), "", "");
   const std::vector<std::string> labels = Answers(command, services.chooseManager->MaxChooseCount());
-  services.windowManager->HideTexts(manager.Skip < 0 ? 0.2f : 0.0f, [this, labels] {
+  services.windowManager->HideTexts([this, labels] {
     const ADV::Manager::GameScreenServices& s = Manager().Services();
     s.windowManager->Show();
     s.chooseManager->Open(labels, [this, labels](int chosen) {

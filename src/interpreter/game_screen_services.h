@@ -66,7 +66,8 @@ class IWindowManager {
   virtual bool IsOpaque() const = 0;
   // The message text and the name plate, without the window frame: a choice hides them.
   virtual void SetTextsAlpha(float alpha) = 0;
-  virtual void HideTexts(float seconds, Action next) = 0;
+  // Over 0.2 s in normal play, at once while skipping.
+  virtual void HideTexts(Action next) = 0;
   virtual void ShowTexts() = 0;
   // A reading shown as ruby over every later occurrence of `word`.
   virtual void RegisterRubyPair(const std::string& word, const std::string& kana) = 0;

@@ -142,8 +142,7 @@ void WindowManager::SetTextsAlpha(float alpha) {
   message_.Alpha(alpha);
 }
 
-void WindowManager::HideTexts(float, Action next) {
-  // The fade's length follows the skip state, whatever the caller asks.
+void WindowManager::HideTexts(Action next) {
   Transition::Tween(host_, FadeSeconds(kFadeSeconds), Transition::EaseType::SIGMOID)
       .Subscribe(
           [this](const float& v) {

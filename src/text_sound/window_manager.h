@@ -47,7 +47,7 @@ class WindowManager final : public IWindowManager {
   void Show() override;
   void Hide(float seconds, Action next, bool temporary = false) override;
   void SetTextsAlpha(float alpha) override;
-  void HideTexts(float seconds, Action next) override;
+  void HideTexts(Action next) override;
   void ShowTexts() override;
   void RegisterRubyPair(const std::string& word, const std::string& kana) override;
   void SetMessage(const std::string& name, const std::string& text, bool isRead, bool isContinue,

@@ -29,7 +29,7 @@ class FadingWindow final : public ADV::Manager::IWindowManager {
   bool IsShowing() const override { return showing; }
   bool IsOpaque() const override { return true; }
   void SetTextsAlpha(float) override {}
-  void HideTexts(float, ADV::Manager::Action next) override {
+  void HideTexts(ADV::Manager::Action next) override {
     if (next) next();
   }
   void ShowTexts() override {}

@@ -20,7 +20,7 @@ class HeadlessWindow : public ADV::Manager::IWindowManager {
   bool IsShowing() const override { return shown_; }
   bool IsOpaque() const override { return true; }
   void SetTextsAlpha(float alpha) override { textsAlpha_ = alpha; }
-  void HideTexts(float, ADV::Manager::Action next) override {
+  void HideTexts(ADV::Manager::Action next) override {
     textsAlpha_ = 0;
     if (next) next();
   }
