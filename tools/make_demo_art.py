@@ -6,9 +6,9 @@ voice-repeat button. Into bg/: two 1280 x 720 backgrounds (a station platform at
 street at night). Into mask/: two transition masks (a wipe from the left, a soft opening from
 the middle); a mask's brighter pixels are revealed first. Into characters/: two characters as
 three layers each (a body, face expressions drawn on a canvas of the body's size, and an extra
-layer) and a small four-frame sparkle strip. All straight-alpha RGBA PNGs. Shapes are drawn
-from signed distances, so edges are anti-aliased without supersampling; the speaker icon is
-supersampled. The output depends on nothing but this file: running it again writes the same
+layer) and a small four-frame sparkle, as a strip and as a frame folder. All straight-alpha RGBA
+PNGs. Shapes are drawn from signed distances, so edges are anti-aliased without supersampling;
+the speaker icon is supersampled. The output depends on nothing but this file: running it again writes the same
 bytes.
 
     python3 tools/make_demo_art.py [IMAGES_DIR [PICTURE ...]]
@@ -429,25 +429,37 @@ def extra(name):
                   (lambda px, py: circle(px, py, 116, 92, 9), hex_color("E0B450"))])
 
 
-def sparkle_strip(frames=4, size=96):
-    """A four-pointed star that grows and fades, frame after frame, side by side."""
+def draw_sparkle(pixels, left, frame, frames, size):
+    """One frame of a four-pointed star that grows and fades, drawn at column `left`."""
     gold = hex_color("FFE28A")
+    t = (frame + 1) / frames
+    reach, alpha = size * (0.2 + 0.25 * t), 1.0 - 0.6 * t * t
+    cx, cy = left + size / 2, size / 2
+    for y in range(size):
+        py = y + 0.5
+        for x in range(left, left + size):
+            px = x + 0.5
+            dx, dy = abs(px - cx), abs(py - cy)
+            # A star: the sum of square roots stays under the reach.
+            star = (math.sqrt(dx) + math.sqrt(dy)) - math.sqrt(reach)
+            cover = coverage(star * 4)
+            if cover > 0:
+                pixels[y][x] = over(pixels[y][x], with_alpha(gold, cover * alpha))
+
+
+def sparkle_strip(frames=4, size=96):
+    """The sparkle's frames side by side in one picture."""
     width, height, pixels = frames * size, size, canvas(frames * size, size)
     for frame in range(frames):
-        t = (frame + 1) / frames
-        reach, alpha = size * (0.2 + 0.25 * t), 1.0 - 0.6 * t * t
-        cx, cy = frame * size + size / 2, size / 2
-        for y in range(height):
-            py = y + 0.5
-            for x in range(frame * size, (frame + 1) * size):
-                px = x + 0.5
-                dx, dy = abs(px - cx), abs(py - cy)
-                # A star: the sum of square roots stays under the reach.
-                star = (math.sqrt(dx) + math.sqrt(dy)) - math.sqrt(reach)
-                cover = coverage(star * 4)
-                if cover > 0:
-                    pixels[y][x] = over(pixels[y][x], with_alpha(gold, cover * alpha))
+        draw_sparkle(pixels, frame * size, frame, frames, size)
     return width, height, pixels
+
+
+def sparkle_frame(frame, frames=4, size=96):
+    """One frame of the sparkle as a picture of its own (the frames of a frame folder)."""
+    pixels = canvas(size, size)
+    draw_sparkle(pixels, 0, frame, frames, size)
+    return size, size, pixels
 
 
 CHARACTER_PICTURES = {}
@@ -457,6 +469,8 @@ for _name in CHARACTERS:
         CHARACTER_PICTURES[_name + "_face_" + _expression] = lambda n=_name, e=_expression: face(n, e)
     CHARACTER_PICTURES[_name + "_extra"] = lambda n=_name: extra(n)
 CHARACTER_PICTURES["sparkle_strip"] = sparkle_strip
+for _frame in range(4):
+    CHARACTER_PICTURES["sparkle.bm/%04d" % (_frame + 1)] = lambda f=_frame: sparkle_frame(f)
 
 for _name, _draw in CHARACTER_PICTURES.items():
     PICTURES["characters/" + _name] = _draw

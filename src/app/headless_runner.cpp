@@ -172,6 +172,10 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   // a canvas of its own, so that texts reveal and windows fade in the same frames.
   Engine::UI::Canvas ownCanvas;
   NoTextures noTextures;
+  noTextures.folderSize = [](std::string_view folder) -> std::size_t {
+    const auto frames = ResourceManager::LoadAllResources<ADV::Manager::SpriteAsset>(folder);
+    return frames.Asset() ? frames.Asset()->size() : 0;
+  };
   Engine::UI::ScreenManager screens(display ? display->Canvas() : ownCanvas,
                                     display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
                                     ReadGameFile);
@@ -224,11 +228,11 @@ std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
   std::error_code error;
   const fs::path self = fs::canonical(executable.empty() ? "/proc/self/exe" : executable, error);
   if (!error) {
-    for (const fs::path& candidate : {self.parent_path() / "game", self.parent_path().parent_path() / "game"}) {
+    for (const fs::path& candidate : {self.parent_path() / "game", self.parent_path().parent_path() / "samples" / "game"}) {
       if (fs::is_directory(candidate / "scripts") || fs::exists(candidate / "game.json")) return candidate.string();
     }
   }
-  return (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
+  return (fs::path(ADVPLAY_SOURCE_DIR) / "samples" / "game").string();
 }
 
 int HeadlessRunner::Run(const RunnerOptions& options, std::ostream&, std::ostream& err) {

@@ -16,24 +16,46 @@ Engine::UI::TextureRef ResourceTextureProvider::Fallback() {
   return *fallback_;
 }
 
-Engine::UI::TextureLookup ResourceTextureProvider::Find(std::string_view name) {
+Engine::UI::TextureLookup ResourceTextureProvider::Find(std::string_view name) { return Lookup(name, true); }
+
+Engine::UI::TextureLookup ResourceTextureProvider::Probe(std::string_view name) { return Lookup(name, false); }
+
+Engine::UI::TextureLookup ResourceTextureProvider::Lookup(std::string_view name, bool reportMissing) {
   const std::string key(name);
   if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
   Engine::UI::TextureLookup lookup{Fallback(), false};
   const auto asset = ResourceManager::LoadResource<ADV::Manager::TextureAsset>(name);
-  if (!asset.Asset()) {
+  if (asset.Asset()) {
+    lookup = Upload(asset.Asset()->bytes, asset.Asset()->fileName);
+  } else if (reportMissing) {
     Engine::Log::Error("picture not found: " + key);
-  } else {
-    Engine::DecodeResult decoded = Engine::DecodeImage(asset.Asset()->bytes, asset.Asset()->fileName);
-    if (decoded.Ok()) {
-      Engine::Premultiply(decoded.image);
-      const auto id = renderer_.CreateTexture(decoded.image.width, decoded.image.height,
-                                              decoded.image.pixels, true);
-      if (id.Valid()) lookup = {Engine::UI::TextureRef{id, {decoded.image.width, decoded.image.height}}, true};
-    }
   }
   cache_.emplace(key, lookup);
   return lookup;
+}
+
+Engine::UI::TextureLookup ResourceTextureProvider::Upload(const std::vector<std::uint8_t>& bytes,
+                                                          const std::string& fileName) {
+  Engine::DecodeResult decoded = Engine::DecodeImage(bytes, fileName);
+  if (!decoded.Ok()) return {Fallback(), false};
+  Engine::Premultiply(decoded.image);
+  const auto id = renderer_.CreateTexture(decoded.image.width, decoded.image.height, decoded.image.pixels, true);
+  if (!id.Valid()) return {Fallback(), false};
+  return {Engine::UI::TextureRef{id, {decoded.image.width, decoded.image.height}}, true};
+}
+
+std::vector<Engine::UI::TextureRef> ResourceTextureProvider::FindFolder(std::string_view folder) {
+  std::vector<Engine::UI::TextureRef> frames;
+  auto assets = ResourceManager::LoadAllResources<ADV::Manager::SpriteAsset>(folder);
+  if (!assets.Asset()) return frames;
+  for (const ADV::Manager::SpriteAsset& file : *assets.Asset()) {
+    // Keyed by the file's own path: a frame is not a name the file table knows.
+    const std::string key = "\n" + file.fileName;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) it = cache_.emplace(key, Upload(file.bytes, file.fileName)).first;
+    if (it->second.found) frames.push_back(it->second.texture);
+  }
+  return frames;
 }
 
 void ResourceTextureProvider::Retain(std::string_view name) { ++retained_[std::string(name)]; }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/ui/texture_provider.h"
@@ -22,6 +23,8 @@ class ResourceTextureProvider : public Engine::UI::ITextureProvider {
 
   explicit ResourceTextureProvider(Engine::Render::IRenderer& renderer) : renderer_(renderer) {}
   Engine::UI::TextureLookup Find(std::string_view name) override;
+  Engine::UI::TextureLookup Probe(std::string_view name) override;
+  std::vector<Engine::UI::TextureRef> FindFolder(std::string_view folder) override;
 
   // Destroys every cached texture with no reference: none found by the scan and none retained.
   // Without a scan nothing is known to be unused, and nothing is released.
@@ -36,6 +39,9 @@ class ResourceTextureProvider : public Engine::UI::ITextureProvider {
 
  private:
   Engine::UI::TextureRef Fallback();
+  Engine::UI::TextureLookup Lookup(std::string_view name, bool reportMissing);
+  // The picture decoded and uploaded; not found when the bytes are not a picture.
+  Engine::UI::TextureLookup Upload(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
 
   Engine::Render::IRenderer& renderer_;
   std::unordered_map<std::string, Engine::UI::TextureLookup> cache_;

@@ -8,7 +8,7 @@ LayerTexture BustshotResources::Find(std::string_view name, std::span<const std:
   if (textures_ == nullptr || name.empty()) return {};
   if (name.find('/') == std::string_view::npos) {
     for (const std::string& prefix : namespaces) {
-      const Engine::UI::TextureLookup lookup = textures_->Find(prefix + "/" + std::string(name));
+      const Engine::UI::TextureLookup lookup = textures_->Probe(prefix + "/" + std::string(name));
       if (lookup.found) return {lookup.texture, true, prefix};
     }
   }
@@ -19,13 +19,8 @@ LayerTexture BustshotResources::Find(std::string_view name, std::span<const std:
 }
 
 std::vector<Engine::UI::TextureRef> BustshotResources::FindFolder(std::string_view folder) const {
-  std::vector<Engine::UI::TextureRef> frames;
-  if (!listFolder || textures_ == nullptr) return frames;
-  for (const std::string& name : listFolder(folder)) {
-    const Engine::UI::TextureLookup lookup = textures_->Find(name);
-    if (lookup.found) frames.push_back(lookup.texture);
-  }
-  return frames;
+  if (textures_ == nullptr) return {};
+  return textures_->FindFolder(folder);
 }
 
 std::optional<std::string> BustshotResources::LoadText(std::string_view name) const {

@@ -1,6 +1,6 @@
 // Where character sprites get their pictures and description files: textures by name, looked
 // up in the namespaces (imported archives) of the layers beneath first, the pictures of a frame
-// folder in the loader's order, and text resources. The game wires these to its resource layer;
+// folder, and text resources. The game wires these to its resource layer;
 // a run without pictures leaves the optional parts empty and every lookup simply finds nothing.
 #pragma once
 
@@ -27,8 +27,6 @@ class BustshotResources {
   BustshotResources() = default;
   explicit BustshotResources(Engine::UI::ITextureProvider* textures) : textures_(textures) {}
 
-  // The names of the pictures in a resource folder, in the order the loader lists them.
-  std::function<std::vector<std::string>(std::string_view folder)> listFolder;
   // A text resource, or none when it does not exist.
   std::function<std::optional<std::string>(std::string_view name)> loadText;
 

@@ -13,7 +13,15 @@ if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
 fi
 
 source "$(dirname "$0")/app_support.sh"
-start_app --game "$source_dir/samples/game"
+# The demo game with its second line made as long as the window holds (three lines, about two
+# seconds of reveal), so that a click meant for the middle of the reveal lands there even on a
+# busy machine.
+game=$(mktemp -d)
+cp -r "$source_dir/samples/game/." "$game"
+sed -i 's/ホームの灯りだけが、やけに明るく見えた。/ホームの灯りだけが、やけに明るく見えた。ベンチには誰もいない。風が少しだけ冷たくなって、遠くで踏切の鐘が鳴り始めた。/' \
+  "$game/scripts/prologue.txt"
+start_app --game "$game"
+trap 'cleanup; rm -rf "$game"' EXIT
 
 # 1280 x 720: window points are stage units; the message window spans 40..1240 x 486..706.
 click() { xdotool mousemove --window "$wid" 640 600 click 1; sleep 0.3; }

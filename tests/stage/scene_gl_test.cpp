@@ -12,6 +12,7 @@
 #include "engine/render_gl/gl_test_support.h"
 #include "stage_fakes.h"
 #include "engine/ui/canvas.h"
+#include "stage/capture_rect.h"
 #include "stage/frame_end_capture.h"
 #include "stage/scene_manager.h"
 
@@ -34,6 +35,9 @@ class SceneDrawn : public GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
+    Build();
+  }
+  void Build() {
     if (renderer_ == nullptr) return;
     std::vector<std::uint8_t> gradient;
     for (int x = 0; x < 256; ++x) gradient.insert(gradient.end(), {std::uint8_t(x), std::uint8_t(x), std::uint8_t(x), 255});
@@ -104,6 +108,38 @@ TEST_F(SceneDrawn, AMonochromeFilmGreysTheBackground) {
   scene_->filmController().Erase(0, {});
   pixels = Frames(1);
   EXPECT_TRUE(Near(StagePixel(pixels, 640, 360), {255, 0, 0, 255}, 3));
+}
+
+// A window wider than 16:9 shows the stage between bars; what a transition captures is the stage
+// itself, the window's centred 16:9 part, never the bars.
+class WideSceneDrawn : public SceneDrawn {
+ protected:
+  void SetUp() override {
+    Open(2400, 1080);
+    if (renderer_ == nullptr) return;
+    Renderer().SetWindowSize(2400, 1080);
+    Build();
+  }
+};
+
+TEST_F(WideSceneDrawn, TheCaptureIsTheWindowsMiddleSixteenByNine) {
+  scene_->backgroundController().Show("#FF0000", std::nullopt, 0, {}, false);
+  Frames(4);
+  Renderer().Present();
+  const std::vector<std::uint8_t> window = Renderer().ReadWindowPixels();
+  const Engine::Render::RectI rect = CaptureRect(2400, 1080);
+  ASSERT_EQ(rect.x, 240);
+  EXPECT_TRUE(Near(PixelAt(window, 2400, rect.x - 2, 540), {0, 0, 0, 255}, 2)) << "the bar left of it";
+  EXPECT_TRUE(Near(PixelAt(window, 2400, rect.x + 2, 540), {255, 0, 0, 255}, 2));
+  EXPECT_TRUE(Near(PixelAt(window, 2400, rect.x + rect.width - 3, 540), {255, 0, 0, 255}, 2));
+  EXPECT_TRUE(Near(PixelAt(window, 2400, rect.x + rect.width + 1, 540), {0, 0, 0, 255}, 2)) << "the bar right of it";
+
+  const TextureId captured = Renderer().CaptureFrame();
+  ASSERT_EQ(Renderer().Size(captured).width, 1280);
+  const std::vector<std::uint8_t> pixels = Renderer().ReadTexturePixels(captured);
+  for (const int x : {0, 640, 1279}) {
+    EXPECT_TRUE(Near(PixelAt(pixels, 1280, x, 360), {255, 0, 0, 255}, 2)) << "captured column " << x;
+  }
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ struct SpriteStage {
     context.skip = [this] { return skip; };
     context.materials = &materials;
     resources = BustshotResources(&textures);
-    resources.listFolder = [this](std::string_view folder) { return folders[std::string(folder)]; };
     resources.loadText = [this](std::string_view name) -> std::optional<std::string> {
       const auto it = texts.find(std::string(name));
       if (it == texts.end()) return std::nullopt;
@@ -54,7 +53,7 @@ struct SpriteStage {
   ParameterRenderer renderer;
   FakeTextures textures;
   std::vector<Engine::Render::MaterialId> materials;
-  std::map<std::string, std::vector<std::string>> folders;
+  std::map<std::string, std::vector<std::string>>& folders = textures.folders;
   std::map<std::string, std::string> texts;
   int skip = -1;
   StageContext context;

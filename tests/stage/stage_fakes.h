@@ -113,7 +113,16 @@ class PictureTable final : public Engine::UI::ITextureProvider {
     if (it == pictures.end()) return {{}, false};
     return {it->second, true};
   }
+  std::vector<Engine::UI::TextureRef> FindFolder(std::string_view folder) override {
+    std::vector<Engine::UI::TextureRef> frames;
+    for (const std::string& name : folders[std::string(folder)]) {
+      if (const auto it = pictures.find(name); it != pictures.end()) frames.push_back(it->second);
+    }
+    return frames;
+  }
   std::map<std::string, Engine::UI::TextureRef> pictures;
+  // The picture names of each folder, in the loader's order.
+  std::map<std::string, std::vector<std::string>> folders;
   std::vector<std::string> asked;
 
  private:

@@ -112,7 +112,6 @@ void HeadlessGame::BuildStage(Engine::UI::Screen& screen) {
   context.materials = &stageMaterials_;
   scene_ = std::make_unique<ADV::Stage::SceneManager>(screen, context);
   ADV::Stage::BustshotResources pictures(context.textures);
-  pictures.listFolder = options_.listFolder;
   pictures.loadText = options_.loadText;
   bustshots_ = ADV::Stage::BustshotManager::Create(screen, context, std::move(pictures),
                                                    options_.configuration.AssetScale);

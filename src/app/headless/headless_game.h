@@ -51,8 +51,7 @@ class HeadlessGame {
     // its transitions; both none when nothing is drawn.
     Engine::Render::IRenderer* renderer = nullptr;
     std::function<Engine::Render::TextureId()> grabFrame;
-    // Where character sprites find the pictures of a frame folder and their description files.
-    std::function<std::vector<std::string>(std::string_view folder)> listFolder;
+    // Where character sprites find their description files.
     std::function<std::optional<std::string>(std::string_view name)> loadText;
   };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/render/render_types.h"
 
@@ -26,6 +27,12 @@ class ITextureProvider {
  public:
   virtual ~ITextureProvider() = default;
   virtual TextureLookup Find(std::string_view name) = 0;
+  // As Find, for a caller that tries several places in turn: a name missing here is expected
+  // and is not reported.
+  virtual TextureLookup Probe(std::string_view name) { return Find(name); }
+  // The pictures of a resource folder, in the order the resource loader lists them; none when
+  // the folder has none or the provider has no folders.
+  virtual std::vector<TextureRef> FindFolder(std::string_view /*folder*/) { return {}; }
   // Destroys the textures nothing draws with any more (a new scene starts); a provider that
   // keeps nothing does nothing.
   virtual void ReleaseUnused() {}

@@ -1,0 +1,151 @@
+// The stage of the demo game drawn by the real runner, headless, from pictures in a copy of the
+// game folder: backgrounds of the sizes that must cover the stage (wider than it, one pixel
+// narrower) and a frame folder loaded through the resource layer and played as a sprite.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_runner.h"
+#include "engine/image/image_decoder.h"
+#include "engine/image/png_encoder.h"
+#include "engine/platform/platform.h"
+#include "support/keep_gl_driver.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Rgb {
+  int r, g, b;
+  bool Near(Rgb o) const { return std::abs(r - o.r) <= 8 && std::abs(g - o.g) <= 8 && std::abs(b - o.b) <= 8; }
+};
+
+Rgb At(const Engine::Image& image, int x, int y) {
+  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+// A picture whose columns are coloured by `colour(x)`.
+Engine::Image Columns(int width, int height, Rgb (*colour)(int x, int width)) {
+  Engine::Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = colour(x, width);
+      std::uint8_t* p = &image.pixels[(std::size_t(y) * width + x) * 4];
+      p[0] = std::uint8_t(c.r), p[1] = std::uint8_t(c.g), p[2] = std::uint8_t(c.b), p[3] = 255;
+    }
+  }
+  return image;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+
+class StageScreenshot : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    {
+      Engine::PlatformOptions headless;
+      headless.headless = true;
+      auto probe = Engine::Platform::Open(headless);
+      TestSupport::KeepGlDriverLoaded();
+    }
+    game_ = new TestSupport::TempFolder();
+    fs::copy(ADVPLAY_SOURCE_DIR "/samples/game", game_->Path(), fs::copy_options::recursive);
+    auto files = nlohmann::json::parse(ReadBytes(*game_ / "FileList.json"));
+    // 2000 wide: the 360 columns at each side lie outside the stage once it is centred.
+    AddPicture(files, "bg_wide", Columns(2000, 720, [](int x, int w) { return x < 360 || x >= w - 360 ? kRed : kBlue; }));
+    AddPicture(files, "bg_narrow", Columns(1279, 720, [](int, int) { return kGreen; }));
+    std::ofstream(*game_ / "FileList.json") << files.dump();
+  }
+  static void TearDownTestSuite() { delete game_; }
+
+  static void AddPicture(nlohmann::json& files, const std::string& name, const Engine::Image& image) {
+    const std::vector<std::uint8_t> png = Engine::EncodePng(image);
+    fs::create_directories(*game_ / "images/test");
+    std::ofstream(*game_ / ("images/test/" + name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    files[name] = {"Resources", "images/test/" + name};
+  }
+
+  // Runs `script` and returns the screenshots taken at `frames`; empty without a GL context.
+  static std::vector<Engine::Image> Shots(const std::string& script, const std::vector<int>& frames) {
+    game_->Write("scripts/shot.txt", script);
+    auto files = nlohmann::json::parse(ReadBytes(*game_ / "FileList.json"));
+    files["shot"] = {"Resources", "scripts/shot"};
+    std::ofstream(*game_ / "FileList.json") << files.dump();
+    App::RunnerOptions options;
+    options.headless = true;
+    options.gameDir = game_->Path().string();
+    options.script = "shot";
+    options.frames = *std::max_element(frames.begin(), frames.end());
+    options.arguments = {"advplay"};
+    for (const int frame : frames) {
+      options.screenshots.push_back(std::to_string(frame) + ":" + (*game_ / ("f" + std::to_string(frame) + ".png")).string());
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
+    std::vector<Engine::Image> shots;
+    for (const int frame : frames) {
+      const fs::path path = *game_ / ("f" + std::to_string(frame) + ".png");
+      if (!fs::exists(path)) return {};
+      shots.push_back(Engine::TryDecodeImage(ReadBytes(path), "shot").image);
+    }
+    return shots;
+  }
+
+  static inline TestSupport::TempFolder* game_ = nullptr;
+};
+
+TEST_F(StageScreenshot, BackgroundsCoverTheStageAtTheirSizes) {
+  // The game screen fades in from black over its first second: look after that.
+  const auto shots = Shots("bg FILE:bg_wide TIME:0\nwait TIME:2000\nbg FILE:bg_narrow TIME:0\nwait TIME:2000\n", {100, 200});
+  if (shots.empty()) GTEST_SKIP() << "no GL context here";
+  for (const int x : {0, 2, 640, 1277, 1279}) {
+    EXPECT_TRUE(At(shots[0], x, 360).Near(kBlue)) << "the wide picture centred, its red sides off the stage, at x " << x;
+  }
+  for (const int x : {0, 1279}) {
+    for (const int y : {0, 719}) {
+      EXPECT_TRUE(At(shots[1], x, y).Near(kGreen)) << "one pixel too narrow is scaled to cover: " << x << ", " << y;
+    }
+  }
+}
+
+// Gold pixels of the sparkle around the stage's centre.
+int Sparkle(const Engine::Image& image) {
+  int n = 0;
+  for (int y = 360 - 48; y < 360 + 48; ++y) {
+    for (int x = 640 - 48; x < 640 + 48; ++x) {
+      const Rgb c = At(image, x, y);
+      n += c.r > 40 && c.g > 30 && c.b * 10 < c.r * 7 ? 1 : 0;  // gold FFE28A, dimmed or not
+    }
+  }
+  return n;
+}
+
+TEST_F(StageScreenshot, AFrameFolderPlaysItsPicturesInTurn) {
+  // 4 source frames of 1/30 s each per picture: a new picture every 8 frames.
+  std::vector<int> frames;
+  for (int frame = 100; frame < 132; frame += 4) frames.push_back(frame);
+  const auto shots = Shots("bg FILE:#000000 TIME:0\n@DrawSpriteEx NUMBER:0 FILE:sparkle.bm TYPE:1 X:0 Y:0\nwait TIME:5000\n", frames);
+  if (shots.empty()) GTEST_SKIP() << "no GL context here";
+  std::vector<int> sizes;
+  for (const Engine::Image& shot : shots) sizes.push_back(Sparkle(shot));
+  const auto [smallest, largest] = std::minmax_element(sizes.begin(), sizes.end());
+  EXPECT_GT(*smallest, 0) << "a picture of the folder shows in every frame";
+  EXPECT_GT(*largest, *smallest * 3 / 2) << "the star grows from picture to picture";
+}
+
+}  // namespace
