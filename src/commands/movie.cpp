@@ -1,7 +1,6 @@
 #include "commands/movie.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/log.h"
 
@@ -65,12 +64,11 @@ void Movie::Call(const ScriptCommand& command, Next next, int skip) {
     next();
     return;
   }
-  // The subscription ends itself at the first end; the handle lives in the callback.
-  auto subscription = std::make_shared<Engine::Rx::Subscription>();
-  *subscription = services.videoController->ObserveEndOfMovie().Subscribe(
-      [subscription, saves = services.saveStore, name, next](const int&) {
+  endOfMovie_.Dispose();
+  endOfMovie_ = services.videoController->ObserveEndOfMovie().Subscribe(
+      [this, saves = services.saveStore, name, next](const int&) {
         RecordSeen(saves, name);
-        subscription->Dispose();
+        endOfMovie_.Dispose();
         next();
       });
   if (services.soundManager) {

@@ -12,6 +12,7 @@ namespace ADV::Commands {
 class Movie : public NamedCommand<1> {
  public:
   Movie() : NamedCommand<1>({"movie"}) {}
+  ~Movie() override { endOfMovie_.Dispose(); }
   void Call(const ScriptCommand& command, Next next, int skip) override;
 
   // The taps that end a movie of this MODE (0 = taps do nothing); none for a MODE that is not
@@ -19,6 +20,10 @@ class Movie : public NamedCommand<1> {
   static std::optional<int> TapsToEnd(int mode, bool seen);
   // FILE without its folder and extension.
   static std::string MovieName(const std::string& file);
+
+ private:
+  // The wait for the end of the movie being shown; it ends itself at the first end.
+  Engine::Rx::Subscription endOfMovie_;
 };
 
 }  // namespace ADV::Commands
