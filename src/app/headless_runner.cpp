@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/ui/screen_manager.h"
+#include "engine/video/ffmpeg_video_player.h"
 #include "persist/asset_types.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
@@ -120,6 +121,13 @@ void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& scree
   };
 }
 
+// A movie's file by its name, as the resource layer finds it; null when it is not there.
+std::shared_ptr<const Engine::Bytes> LoadMovie(std::string_view name) {
+  auto asset = ResourceManager::LoadResource<ADV::Manager::VideoClipAsset>(name);
+  if (!asset.Asset()) return nullptr;
+  return std::make_shared<const Engine::Bytes>(std::move(asset.Asset()->bytes));
+}
+
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
   if (path.empty()) return {};
   const std::optional<std::string> text = ReadText(path);
@@ -180,6 +188,15 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                                     display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
                                     ReadGameFile);
   UseGameScreen(gameOptions, screens, display.get());
+  // Headless, a movie's pictures keep step with the stepped clock, so runs repeat exactly; in a
+  // window they keep step with the movie's sound. Until the runner has a mixer, movies are silent.
+  Engine::Video::FFmpegVideoPlayer videoPlayer(Engine::Video::FFmpegVideoPlayer::Options{
+      .renderer = display ? &display->Renderer() : nullptr,
+      .mixer = nullptr,
+      .deterministic = !display || display->Platform().Headless(),
+      .queueFrames = 4});
+  gameOptions.videoPlayer = &videoPlayer;
+  gameOptions.loadMovie = LoadMovie;
   HeadlessGame run(std::move(gameOptions), resources);
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);

@@ -24,6 +24,7 @@
 #include "commands/lflg.h"
 #include "commands/lwrk.h"
 #include "commands/message.h"
+#include "commands/movie.h"
 #include "commands/pause.h"
 #include "commands/preload_bitmap.h"
 #include "commands/select.h"
@@ -75,6 +76,7 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   add(std::make_unique<Lflg>());
   add(std::make_unique<Lwrk>());
   add(std::make_unique<Message>());
+  add(std::make_unique<Movie>());
   add(std::make_unique<Pause>());
   add(std::make_unique<Title>());
   add(std::make_unique<Select>(options.choiceNames));

@@ -53,6 +53,21 @@ class ISoundManager {
   virtual void RestoreStreamSEState(const SoundState& state) = 0;
   virtual void PlayVoices(const std::vector<std::string>& files) = 0;
   virtual bool IsPlayingVoice() const = 0;
+  // One BGM channel stopped at once, without a fade (a movie starting).
+  virtual void StopBGM(int /*channel*/) {}
+};
+
+// Movies shown full screen over the game screen.
+class IVideoController {
+ public:
+  virtual ~IVideoController() = default;
+  // Starts the movie; false (logged) when it cannot be found: then nothing shows and no end
+  // comes. `canSkipTapCount` taps within 0.5 s of each other end it; 0: taps do nothing.
+  virtual bool Play(const std::string& filename, int canSkipTapCount) = 0;
+  // Ends the movie: the end stream emits 0.
+  virtual void Stop() = 0;
+  // Emits once for every end of a movie, after the movie has been taken off the screen.
+  virtual Engine::Rx::Observable<int> ObserveEndOfMovie() = 0;
 };
 
 class IWindowManager {
@@ -181,6 +196,7 @@ struct PlaySettings {
   bool isCancelSkipAfterShowChoices = false;
   float textShowInterval = 0.016f;  // seconds per letter of the reveal
   bool isSetAlreadyReadTextColor = true;
+  float movieVolume = 0.4f;
   static constexpr int kReadTextOnly = 1;
 };
 
@@ -196,6 +212,8 @@ struct GameScreenServices {
   IScriptResources* resources = nullptr;
   IScreenHost* screens = nullptr;
   const PlaySettings* settings = nullptr;
+  // Null where a run shows no movies (the `movie` command then goes on at once).
+  IVideoController* videoController = nullptr;
   // The stage's objects for the commands that drive them; null where a run has no stage (the
   // commands then go on at once).
   ADV::Stage::SceneManager* sceneManager = nullptr;

@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/node.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 
@@ -61,6 +63,11 @@ GameScreenView::GameScreenView(Engine::UI::Screen& screen, Engine::FrameLoop& lo
   messageNode.SetActive(false);
   choices_ = std::make_unique<ChooseManager>(screen, Require("choices.container", "Choices"), ChooseManager::ReadLook(screen.Config()));
   overlay_ = std::make_unique<SystemOverlayController>(Require("overlay", "Overlay"), loop);
+  Engine::UI::Node& movie = Require("movie.node", "Movie");
+  movie_.movie = &movie;
+  movie_.image = &RequireComponent<Engine::UI::RawImage>(Require("movie.image", "Movie/Image"));
+  movie_.tapTarget = &RequireComponent<Engine::UI::EventTrigger>(movie);
+  movie.SetActive(false);
 }
 
 GameScreenView::~GameScreenView() = default;

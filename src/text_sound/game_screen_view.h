@@ -1,6 +1,6 @@
 // The text window's objects of the game screen, made from its layout ("ADV"): the message
-// text, the name plate, the window around them, the answer buttons and the full-screen
-// overlay. The layout's configuration names the nodes; a layout that lacks one still gives a
+// text, the name plate, the window around them, the answer buttons, the movie object and the
+// full-screen overlay. The layout's configuration names the nodes; a layout that lacks one still gives a
 // working (if bare) window, with the mistake logged, so the game goes on.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "text_sound/message_controller.h"
 #include "text_sound/name_controller.h"
 #include "text_sound/system_overlay_controller.h"
+#include "text_sound/video_controller.h"
 #include "text_sound/window_manager.h"
 
 namespace ADV::Manager {
@@ -28,6 +29,8 @@ class GameScreenView {
   WindowManager& Window() { return *window_; }
   ChooseManager& Choices() { return *choices_; }
   SystemOverlayController& Overlay() { return *overlay_; }
+  // The movie object: shown over everything but the overlay while a movie plays.
+  const VideoController::Parts& MovieParts() const { return movie_; }
 
  private:
   Engine::UI::Node& Require(std::string_view key, std::string_view fallbackPath);
@@ -38,6 +41,7 @@ class GameScreenView {
   std::unique_ptr<WindowManager> window_;
   std::unique_ptr<ChooseManager> choices_;
   std::unique_ptr<SystemOverlayController> overlay_;
+  VideoController::Parts movie_;
 };
 
 }  // namespace ADV::Manager

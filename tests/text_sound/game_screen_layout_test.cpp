@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Nodes, GameScreenNodeTest,
                                            NodeCase{"Window/Texts/Name/Plate", true, false},
                                            NodeCase{"Window/Texts/Name/Text", true, false},
                                            NodeCase{"Window/Repeat", false, false}, NodeCase{"Choices", false, false},
+                                           NodeCase{"Movie", false, false}, NodeCase{"Movie/Image", true, false},
                                            NodeCase{"Overlay", false, true}));
 
 TEST_F(GameScreenLayoutTest, TheTextsMeasureAndShowAlike) {

@@ -43,6 +43,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   overlay_ = &headlessOverlay_;
   stageService_ = &stage_;
   if (options_.ui) BuildView();
+  BuildVideo();
   ADV::Manager::GameScreenServices services;
   services.loop = &loop_;
   services.clickObserver = &clicks_;
@@ -57,6 +58,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   services.resources = &resources;
   services.screens = &screens_;
   services.settings = &options_.settings;
+  services.videoController = video_.get();
   ADV::Commands::PluginOptions plugins;
   plugins.characterFlagNumbers = &options_.characterFlagNumbers;
   plugins.choiceNames = &options_.choiceNames;
@@ -121,6 +123,14 @@ void HeadlessGame::BuildStage(Engine::UI::Screen& screen) {
   stageService_ = gameStage_.get();
 }
 
+void HeadlessGame::BuildVideo() {
+  if (!options_.videoPlayer) return;
+  video_ = std::make_unique<ADV::Manager::VideoController>(
+      loop_, *options_.videoPlayer, view_ ? view_->MovieParts() : ADV::Manager::VideoController::Parts{},
+      options_.loadMovie, [this] { return options_.settings.movieVolume; });
+  movieEnds_ = video_->ObserveEndOfMovie().Subscribe([this](const int&) { trace_.Write("movie", Json{{"what", "end"}}); });
+}
+
 void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {
   trace_.Write("msg", Json{{"name", name}, {"text", text}});
 }
@@ -153,7 +163,7 @@ void HeadlessGame::Schedule(std::vector<InputEvent> events) {
 void HeadlessGame::Apply(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   switch (event.kind) {
-    case Kind::Tap: clicks_.OnPointerClick(); break;
+    case Kind::Tap: Tap(); break;
     case Kind::Press:
       pointerHeld_ = true;
       pressure_ = event.pressure;
@@ -161,7 +171,7 @@ void HeadlessGame::Apply(const InputEvent& event) {
       break;
     case Kind::Release:
       pointerHeld_ = false;
-      clicks_.OnPointerClick();  // the tap counts when the finger is lifted
+      Tap();  // the tap counts when the finger is lifted
       break;
     case Kind::Key: PressKey(event.name); break;
     case Kind::Choose:
@@ -178,8 +188,21 @@ void HeadlessGame::Apply(const InputEvent& event) {
   trace_.Write("input", Json{{"kind", static_cast<int>(event.kind)}});
 }
 
+void HeadlessGame::Tap() {
+  // A movie's full-screen tap target lies over everything the taps would reach otherwise.
+  if (video_ && video_->IsActive()) {
+    video_->OnClick();
+  } else {
+    clicks_.OnPointerClick();
+  }
+}
+
 void HeadlessGame::PressKey(std::string_view name) {
   const bool confirm = name == "Enter" || name == "Return" || name == "Space";
+  if (confirm && video_ && video_->IsActive()) {
+    video_->OnClick();
+    return;
+  }
   if (!choices_->IsOpen()) {
     if (confirm) clicks_.OnPointerClick();
     return;

@@ -27,6 +27,7 @@
 #include "stage/frame_end_capture.h"
 #include "stage/scene_manager.h"
 #include "text_sound/game_screen_view.h"
+#include "text_sound/video_controller.h"
 
 namespace Engine::UI {
 class ScreenManager;
@@ -53,6 +54,10 @@ class HeadlessGame {
     std::function<Engine::Render::TextureId()> grabFrame;
     // Where character sprites find their description files.
     std::function<std::optional<std::string>(std::string_view name)> loadText;
+    // The player movies play on and where their files come from; without a player the `movie`
+    // command goes on at once.
+    Engine::Video::IVideoPlayer* videoPlayer = nullptr;
+    ADV::Manager::VideoController::MovieLoader loadMovie;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -89,6 +94,8 @@ class HeadlessGame {
   // The stage of the drawn game screen; null otherwise.
   ADV::Stage::SceneManager* Scene() { return scene_.get(); }
   ADV::Stage::BustshotManager* Bustshots() { return bustshots_.get(); }
+  // The movie player of the game screen; null without a video player.
+  ADV::Manager::VideoController* Video() { return video_.get(); }
   ADV::Manager::IWindowManager& Window() { return *window_; }
   ADV::Manager::IChooseManager& Choices() { return *choices_; }
   TraceWriter& Trace() { return trace_; }
@@ -98,6 +105,9 @@ class HeadlessGame {
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
   void BuildView();
+  void BuildVideo();
+  // A tap on the game screen: the movie's when one is showing.
+  void Tap();
   void BuildStage(Engine::UI::Screen& screen);
   nlohmann::ordered_json MessageState() const;
   nlohmann::ordered_json ChoiceState() const;
@@ -128,6 +138,8 @@ class HeadlessGame {
   std::unique_ptr<ADV::Stage::SceneManager> scene_;
   std::unique_ptr<ADV::Stage::BustshotManager> bustshots_;
   std::unique_ptr<GameStage> gameStage_;
+  std::unique_ptr<ADV::Manager::VideoController> video_;
+  Engine::Rx::Subscription movieEnds_;
   ADV::Manager::IStage* stageService_ = nullptr;
   ADV::Manager::IWindowManager* window_ = nullptr;
   ADV::Manager::IChooseManager* choices_ = nullptr;
