@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/display.h"
+#include "app/game_audio.h"
 #include "app/game_script_resources.h"
 #include "app/run_loop.h"
 #include "app/screen_preview.h"
@@ -176,6 +177,13 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                                     display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
                                     ReadGameFile);
   UseGameScreen(gameOptions, screens, display.get());
+  const bool windowed = display && !display->Platform().Headless();
+  if (windowed && !options.audioOut.empty()) Engine::Log::Warning("--audio-out is for headless runs: ignored");
+  // Made before the game and gone after it: every player the game holds is released first.
+  GameAudio audio(windowed, !options.audioOut.empty());
+  gameOptions.mixer = &audio.Mixer();
+  gameOptions.loadClip = GameAudio::LoadClip;
+  loop.audio = &audio;
   HeadlessGame run(std::move(gameOptions), resources);
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);
@@ -184,7 +192,6 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   loop.frameLimit = options.frames >= 0 ? options.frames
                     : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
                                          : HeadlessRunner::kDefaultFrameLimit;
-  const bool windowed = display && !display->Platform().Headless();
   const Engine::UpdateHandle canvasUpdates = screens.GetCanvas().AttachTo(run.Loop());
   const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
                               : RunHeadlessFrames(run, display.get(), loop);
@@ -192,6 +199,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
     auto dump = run.DumpState();
     dump["imports"] = resources.ImportNames();
     if (Problem p = WriteDump(options.dumpFile, std::move(dump)); !p.empty()) return fail(p);
+  }
+  if (!options.audioOut.empty() && !windowed) {
+    if (Problem p = audio.WriteCapture(options.audioOut, options.audioPcm16); !p.empty()) return fail(p);
   }
   if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {
     err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";

@@ -21,6 +21,7 @@
 #include "app/headless/memory_save_store.h"
 #include "app/headless/trace_writer.h"
 #include "app/headless/tracing_choices.h"
+#include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
@@ -54,6 +55,10 @@ class HeadlessGame {
     // Where character sprites find the pictures of a frame folder and their description files.
     std::function<std::vector<std::string>(std::string_view folder)> listFolder;
     std::function<std::optional<std::string>(std::string_view name)> loadText;
+    // What the game's sound plays through (none: silent recorders), and its sounds by name
+    // (`introLoop`: music with an intro and a loop section); null when missing or undecodable.
+    Engine::Audio::IMixer* mixer = nullptr;
+    std::function<Engine::Audio::ClipHandle(std::string_view name, bool introLoop)> loadClip;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
