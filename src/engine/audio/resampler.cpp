@@ -45,7 +45,8 @@ void Resampler::Configure(int inRate, int outRate) {
 
 void Resampler::Reset() {
   // The taps before the first frame see silence.
-  std::fill(buffer_.begin(), buffer_.begin() + 2 * (kHalfTaps - 1), 0.0f);
+  std::fill(left_.begin(), left_.begin() + kHalfTaps - 1, 0.0f);
+  std::fill(right_.begin(), right_.begin() + kHalfTaps - 1, 0.0f);
   filled_ = kHalfTaps - 1;
   index_ = kHalfTaps - 1;
   fraction_ = 0.0;
@@ -57,23 +58,40 @@ void Resampler::Filter(float* out) const {
   const float t = float(phase - p);
   const float* a = table_.data() + p * kTaps;
   const float* b = a + kTaps;
-  const float* x = buffer_.data() + 2 * (index_ - kHalfTaps + 1);
-  float left = 0.0f;
-  float right = 0.0f;
-  for (int j = 0; j < kTaps; ++j) {
-    const float c = a[j] + t * (b[j] - a[j]);
-    left += c * x[2 * j];
-    right += c * x[2 * j + 1];
+  const int first = index_ - kHalfTaps + 1;
+  const float* l = left_.data() + first;
+  const float* r = right_.data() + first;
+  // Four independent partial sums, so that the compiler can keep them in one vector register.
+  constexpr int kLanes = 4;
+  static_assert(kTaps % kLanes == 0);
+  float sumLeft[kLanes] = {};
+  float sumRight[kLanes] = {};
+  for (int j = 0; j < kTaps; j += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      const float c = a[j + k] + t * (b[j + k] - a[j + k]);
+      sumLeft[k] += c * l[j + k];
+      sumRight[k] += c * r[j + k];
+    }
   }
-  out[0] = left;
-  out[1] = right;
+  out[0] = (sumLeft[0] + sumLeft[1]) + (sumLeft[2] + sumLeft[3]);
+  out[1] = (sumRight[0] + sumRight[1]) + (sumRight[2] + sumRight[3]);
 }
 
 void Resampler::Compact() {
   const int keep = index_ - kHalfTaps + 1;
-  std::memmove(buffer_.data(), buffer_.data() + 2 * keep, std::size_t(2 * (filled_ - keep)) * sizeof(float));
+  const std::size_t count = std::size_t(filled_ - keep);
+  std::memmove(left_.data(), left_.data() + keep, count * sizeof(float));
+  std::memmove(right_.data(), right_.data() + keep, count * sizeof(float));
   filled_ -= keep;
   index_ -= keep;
+}
+
+void Resampler::Take(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    left_[std::size_t(filled_ + i)] = staged_[std::size_t(2 * i)];
+    right_[std::size_t(filled_ + i)] = staged_[std::size_t(2 * i + 1)];
+  }
+  filled_ += frames;
 }
 
 }  // namespace Engine::Audio

@@ -1,4 +1,4 @@
-// Changes the rate of a stereo float signal with a windowed-sinc filter (16 taps, Blackman
+// Changes the rate of a stereo float signal with a windowed-sinc filter (24 taps, Blackman
 // window, coefficients interpolated between 128 phases), cutting below the lower Nyquist
 // frequency so that music neither aliases nor dulls. No allocation: the buffer is fixed.
 #pragma once
@@ -11,7 +11,7 @@ namespace Engine::Audio {
 
 class Resampler {
  public:
-  static constexpr int kHalfTaps = 8;
+  static constexpr int kHalfTaps = 12;  // 8 lets a 96 kHz source alias at -22 dB
   static constexpr int kTaps = 2 * kHalfTaps;
   static constexpr int kPhases = 128;
   static constexpr int kCapacity = 1024;  // source frames held
@@ -30,9 +30,9 @@ class Resampler {
       while (index_ + kHalfTaps >= filled_) {
         if (filled_ == kCapacity) Compact();
         const int want = std::min(kCapacity - filled_, int(double(frames - o) * step_) + kHalfTaps + 2);
-        const int got = pull(buffer_.data() + 2 * filled_, want);
+        const int got = pull(staged_.data(), want);
         if (got <= 0) return o;
-        filled_ += got;
+        Take(got);
       }
       Filter(out + 2 * o);
       fraction_ += step_;
@@ -46,6 +46,8 @@ class Resampler {
  private:
   void Filter(float* out) const;
   void Compact();
+  // Moves `frames` pulled frames from the interleaved stage into the planar buffers.
+  void Take(int frames);
 
   int inRate_ = 0;
   int outRate_ = 0;
@@ -53,7 +55,10 @@ class Resampler {
   int index_ = 0;  // the source frame at or before the output time
   double fraction_ = 0.0;
   int filled_ = 0;
-  std::array<float, 2 * kCapacity> buffer_{};
+  // Planar, so that the filter runs over contiguous samples.
+  std::array<float, kCapacity> left_{};
+  std::array<float, kCapacity> right_{};
+  std::array<float, 2 * kCapacity> staged_{};
   std::array<float, (kPhases + 1) * kTaps> table_{};
 };
 

@@ -78,6 +78,31 @@ TEST(MixerSignal, ResampledLoopHasNoGapAndNoClick) {
   EXPECT_LT(worst, 2e-3);
 }
 
+struct RateCase {
+  int rate;
+  double tone;
+  float lowest;  // the peak out must lie in [lowest, highest]
+  float highest;
+};
+
+TEST(MixerSignal, ResamplingKeepsTonesBelowTheOutputNyquistAndRemovesThoseAbove) {
+  const RateCase cases[] = {
+      {44100, 1000.0, 0.495f, 0.505f}, {22050, 5000.0, 0.49f, 0.51f}, {96000, 1000.0, 0.495f, 0.505f},
+      {96000, 30000.0, 0.0f, 0.01f},  // would alias to 18 kHz at full level without the cut
+      {8000, 3000.0, 0.48f, 0.52f},
+  };
+  for (const RateCase& c : cases) {
+    Mixer mixer;
+    auto player = mixer.CreatePlayer();
+    player->SetClip(Pcm(AudioTest::Sine(c.rate, 1, c.rate, c.tone, 0.5), 1, std::nullopt, c.rate));
+    player->Play();
+    const std::vector<float> left = AudioTest::Channel(AudioTest::Render(mixer, kRate / 2), 0);
+    const float peak = AudioTest::Peak(left, 200);
+    EXPECT_GE(peak, c.lowest) << c.rate << " Hz, tone " << c.tone;
+    EXPECT_LE(peak, c.highest) << c.rate << " Hz, tone " << c.tone;
+  }
+}
+
 TEST(MixerSignal, FadeOutReachesSilenceAtItsEnd) {
   Mixer mixer;
   auto player = mixer.CreateIntroLoopPlayer();
