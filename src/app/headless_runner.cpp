@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/display.h"
+#include "app/game_audio.h"
 #include "app/game_script_resources.h"
 #include "app/run_loop.h"
 #include "app/screen_preview.h"
@@ -188,12 +189,19 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                                     display ? static_cast<Engine::UI::ITextureProvider&>(display->Textures()) : noTextures,
                                     ReadGameFile);
   UseGameScreen(gameOptions, screens, display.get());
+  const bool windowed = display && !display->Platform().Headless();
+  if (windowed && !options.audioOut.empty()) Engine::Log::Warning("--audio-out is for headless runs: ignored");
+  // Made before the game and gone after it: every player the game holds is released first.
+  GameAudio audio(windowed, !options.audioOut.empty());
+  gameOptions.mixer = &audio.Mixer();
+  gameOptions.loadClip = GameAudio::LoadClip;
+  loop.audio = &audio;
   // Headless, a movie's pictures keep step with the stepped clock, so runs repeat exactly; in a
-  // window they keep step with the movie's sound. Until the runner has a mixer, movies are silent.
+  // window they keep step with the movie's sound.
   Engine::Video::FFmpegVideoPlayer videoPlayer(Engine::Video::FFmpegVideoPlayer::Options{
       .renderer = display ? &display->Renderer() : nullptr,
-      .mixer = nullptr,
-      .deterministic = !display || display->Platform().Headless(),
+      .mixer = &audio.Mixer(),
+      .deterministic = !windowed,
       .queueFrames = 4});
   gameOptions.videoPlayer = &videoPlayer;
   gameOptions.loadMovie = LoadMovie;
@@ -205,7 +213,6 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   loop.frameLimit = options.frames >= 0 ? options.frames
                     : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
                                          : HeadlessRunner::kDefaultFrameLimit;
-  const bool windowed = display && !display->Platform().Headless();
   const Engine::UpdateHandle canvasUpdates = screens.GetCanvas().AttachTo(run.Loop());
   const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
                               : RunHeadlessFrames(run, display.get(), loop);
@@ -213,6 +220,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
     auto dump = run.DumpState();
     dump["imports"] = resources.ImportNames();
     if (Problem p = WriteDump(options.dumpFile, std::move(dump)); !p.empty()) return fail(p);
+  }
+  if (!options.audioOut.empty() && !windowed) {
+    if (Problem p = audio.WriteCapture(options.audioOut, options.audioPcm16); !p.empty()) return fail(p);
   }
   if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {
     err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";

@@ -29,6 +29,8 @@ struct RunnerOptions {
   std::vector<std::string> screenshots;
   bool renderAll = false;
   std::string screen;  // --screen NAME: open this layout screen instead of the game
+  std::string audioOut;  // --audio-out FILE: headless, what was mixed as a WAV file
+  bool audioPcm16 = false;
 };
 
 struct ScreenshotRequest {

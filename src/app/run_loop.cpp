@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/display.h"
+#include "app/game_audio.h"
 #include "app/headless/headless_game.h"
 #include "engine/loop/steady_time_source.h"
 
@@ -54,6 +55,7 @@ bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
 bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options) {
   for (std::int64_t i = 0; i < options.frameLimit && !game.Ended(); ++i) {
     game.RunFrame();
+    if (options.audio) options.audio->EndFrame();
     const std::int64_t frame = game.Frame();
     if (display && WantsPicture(options, frame)) {
       display->Draw();
@@ -74,6 +76,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     const double start = clock.Now();
     do {
       game.RunFrame();
+      if (options.audio) options.audio->EndFrame();
       ++frames;
     } while (manager.Skip > 0 && frames < options.frameLimit && !game.Ended() &&
              clock.Now() - start < kSkipBudgetSeconds);

@@ -12,12 +12,15 @@
 namespace App {
 
 class Display;
+class GameAudio;
 class HeadlessGame;
 
 struct LoopOptions {
   std::int64_t frameLimit = 0;
   std::vector<ScreenshotRequest> screenshots;
   bool renderAll = false;
+  // Told after every game frame (the mixer's update; offline, the frame's sound).
+  GameAudio* audio = nullptr;
 };
 
 // Whether frame `frame` is to be drawn (--render-all, or a screenshot of it is asked for).

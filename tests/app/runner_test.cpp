@@ -1,6 +1,7 @@
 // The headless runner on small game folders: archives and the external folder through the
 // call stack, the dump and trace files, and the exit statuses for unusable inputs.
 #include "app/headless_runner.h"
+#include "engine/audio/wav_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "support/keep_gl_driver.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -95,6 +97,32 @@ TEST_F(Runner, UntilEndThatDoesNotEndIsAFailure) {
   EXPECT_NE(err_.str().find("did not end within 300 frames"), std::string::npos);
   options_.autoPlay = true;
   EXPECT_EQ(Run(), 0) << "the auto player taps the message away";
+}
+
+TEST_F(Runner, AudioOutHoldsEightHundredFramesOfSoundPerGameFrame) {
+  options_.script = "tap";
+  options_.untilEnd = false;
+  options_.frames = 30;
+  const struct {
+    bool pcm16;
+    Engine::Audio::WavEncoding encoding;
+  } cases[] = {{false, Engine::Audio::WavEncoding::F32}, {true, Engine::Audio::WavEncoding::S16}};
+  for (const auto& c : cases) {
+    options_.audioOut = (temp_ / "mix.wav").string();
+    options_.audioPcm16 = c.pcm16;
+    ASSERT_EQ(Run(), 0) << err_.str();
+    std::ifstream in(options_.audioOut, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto wav = Engine::Audio::WavReader::Parse(bytes);
+    ASSERT_TRUE(wav.Ok()) << wav.error;
+    EXPECT_EQ(wav.info.format, (Engine::Audio::AudioFormat{48000, 2}));
+    EXPECT_EQ(wav.info.encoding, c.encoding);
+    EXPECT_EQ(wav.info.frames, 30 * 800);
+    EXPECT_FALSE(wav.info.truncated);
+  }
+  options_.audioOut = (temp_ / "no-such-folder" / "mix.wav").string();
+  EXPECT_EQ(Run(), 2);
+  EXPECT_NE(err_.str().find("cannot write the audio file"), std::string::npos);
 }
 
 struct UnusableCase {

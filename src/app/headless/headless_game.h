@@ -21,6 +21,7 @@
 #include "app/headless/memory_save_store.h"
 #include "app/headless/trace_writer.h"
 #include "app/headless/tracing_choices.h"
+#include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
@@ -58,6 +59,10 @@ class HeadlessGame {
     // command goes on at once.
     Engine::Video::IVideoPlayer* videoPlayer = nullptr;
     ADV::Manager::VideoController::MovieLoader loadMovie;
+    // What the game's sound plays through (none: silent recorders), and its sounds by name
+    // (`introLoop`: music with an intro and a loop section); null when missing or undecodable.
+    Engine::Audio::IMixer* mixer = nullptr;
+    std::function<Engine::Audio::ClipHandle(std::string_view name, bool introLoop)> loadClip;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);

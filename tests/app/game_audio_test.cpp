@@ -1,0 +1,50 @@
+// The run's sounds by name from the demo game's resources: music with its loop section, an
+// effect, a voice, and a name that is not there.
+#include "app/game_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "persist/resource_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameAudioClips : public testing::Test {
+ protected:
+  GameAudioClips() {
+    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "samples/game";
+    ResourceManager::Reset();
+    ResourceManager::SetEnvironment({game, fs::temp_directory_path() / "advplay_game_audio", {"advplay"}, game});
+    ResourceManager::Initialize("", false);
+  }
+  ~GameAudioClips() override { ResourceManager::Reset(); }
+};
+
+TEST_F(GameAudioClips, DemoSoundsLoadByName) {
+  const auto music = App::GameAudio::LoadClip("bgm_evening", true);
+  ASSERT_TRUE(music);
+  ASSERT_TRUE(music->Loop());
+  EXPECT_EQ(music->Loop()->start, 88200);
+  EXPECT_EQ(music->Loop()->length, 176400);
+  EXPECT_EQ(music->Format().sampleRate, 44100);
+  const auto effect = App::GameAudio::LoadClip("se_chime", false);
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->Format(), (Engine::Audio::AudioFormat{22050, 1}));
+  const auto voice = App::GameAudio::LoadClip("voice_aoi_001", false);
+  ASSERT_TRUE(voice);
+  EXPECT_EQ(voice->Format().sampleRate, 48000);
+}
+
+TEST_F(GameAudioClips, AMissingSoundIsNullAndSaysWhichOne) {
+  Engine::Log::Capture log;
+  EXPECT_FALSE(App::GameAudio::LoadClip("no_such_sound", false));
+  EXPECT_TRUE(log.Contains("no_such_sound"));
+  // A WAV is no intro/loop music asset.
+  EXPECT_FALSE(App::GameAudio::LoadClip("se_chime", true));
+}
+
+}  // namespace
