@@ -186,6 +186,10 @@ bool BGMController::IsSounding() const {
   return introLoop_->IsPlaying() || (plain_ && (plain_->IsPlaying() || plain_->Time() != 0));
 }
 
+float BGMController::PlayerVolume() const {
+  return context_.UsePlainMusic() && plain_ ? plain_->Volume() : introLoop_->Volume();
+}
+
 void BGMController::Announce(const std::string& filename) {
   announced_ = true;
   announcedFile_ = filename;

@@ -60,6 +60,8 @@ class BGMController {
   const Engine::Audio::IAudioPlayer* PlainPlayer() const { return plain_.get(); }
   // What the channel sounds now: the file, and whether a player has it going.
   bool IsSounding() const;
+  // The volume of the player the music is on now.
+  float PlayerVolume() const;
 
  private:
   void BGMChange();

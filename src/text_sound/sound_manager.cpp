@@ -147,11 +147,12 @@ void SoundManager::AdjustBGMForVoices() {
 std::vector<SoundManager::ChannelView> SoundManager::Channels() const {
   std::vector<ChannelView> out;
   for (const auto& c : _bgms) {
-    out.push_back({c->Name(), c->GetBGMState().FileName, c->Volume, c->IsSounding(), c->GetBGMState().IsPause});
+    out.push_back({c->Name(), c->GetBGMState().FileName, c->PlayerVolume(), c->IsSounding(), c->GetBGMState().IsPause});
   }
   const auto add = [&out](const std::vector<std::unique_ptr<SoundController>>& group) {
     for (const auto& c : group) {
-      out.push_back({c->Name(), c->GetSoundState().FileName, c->Volume, c->isPlaying(), c->GetSoundState().IsPause});
+      out.push_back(
+          {c->Name(), c->GetSoundState().FileName, c->Player().Volume(), c->isPlaying(), c->GetSoundState().IsPause});
     }
   };
   add(_streamses);

@@ -79,7 +79,7 @@ class SoundManager final : public ISoundManager {
 
   bool BGMAdjustFlag = false;
 
-  // Every channel in the order music, stream effects, effects, voices.
+  // Every channel in the order music, stream effects, effects, voices, with its player's volume.
   struct ChannelView {
     std::string name;
     std::string file;

@@ -21,12 +21,14 @@
 #include "app/headless/memory_save_store.h"
 #include "app/headless/trace_writer.h"
 #include "app/headless/tracing_choices.h"
+#include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
 #include "stage/frame_end_capture.h"
 #include "stage/scene_manager.h"
 #include "text_sound/game_screen_view.h"
+#include "text_sound/sound_manager.h"
 
 namespace Engine::UI {
 class ScreenManager;
@@ -54,6 +56,15 @@ class HeadlessGame {
     // Where character sprites find the pictures of a frame folder and their description files.
     std::function<std::vector<std::string>(std::string_view folder)> listFolder;
     std::function<std::optional<std::string>(std::string_view name)> loadText;
+    // The mixer the game's sound channels play on, and where their clips come from (a null
+    // handle: no such asset). Without a mixer a recorder stands in and nothing sounds.
+    Engine::Audio::IMixer* mixer = nullptr;
+    std::function<Engine::Audio::ClipHandle(std::string_view name, bool introLoop)> loadClip;
+    // True while the external resource folder is in use: music is then a plain clip instead
+    // of an intro/loop track.
+    std::function<bool()> plainMusic;
+    // The character number of a sound's file name (the character tables); none: -1 for all.
+    std::function<int(std::string_view fileName)> characterNo;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -92,6 +103,8 @@ class HeadlessGame {
   ADV::Stage::BustshotManager* Bustshots() { return bustshots_.get(); }
   ADV::Manager::IWindowManager& Window() { return *window_; }
   ADV::Manager::IChooseManager& Choices() { return *choices_; }
+  // The sound channels when the game plays on a mixer; null otherwise.
+  ADV::Manager::SoundManager* Sound() { return soundManager_.get(); }
   TraceWriter& Trace() { return trace_; }
 
  private:
@@ -100,6 +113,8 @@ class HeadlessGame {
   bool ApplyMenu(const std::string& button);
   void BuildView();
   void BuildStage(Engine::UI::Screen& screen);
+  void BuildSound();
+  nlohmann::ordered_json SoundState() const;
   nlohmann::ordered_json MessageState() const;
   nlohmann::ordered_json ChoiceState() const;
   nlohmann::ordered_json SpriteState() const;
@@ -133,6 +148,10 @@ class HeadlessGame {
   ADV::Manager::IWindowManager* window_ = nullptr;
   ADV::Manager::IChooseManager* choices_ = nullptr;
   ADV::Manager::ISystemOverlay* overlay_ = nullptr;
+  // Before the interpreter, whose handlers watch the channels.
+  std::unique_ptr<ADV::Manager::SoundManager> soundManager_;
+  ADV::Manager::ISoundManager* soundService_ = nullptr;
+  Engine::UpdateHandle mixerUpdate_;
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;
