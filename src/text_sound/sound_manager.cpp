@@ -23,6 +23,8 @@ SoundManager::Layout SoundManager::Layout::Read(const Engine::UI::ScreenConfig& 
 
 SoundManager::SoundManager(Engine::Audio::IMixer& mixer, SoundContext context, const Layout& layout)
     : context_(std::move(context)), host_(*context_.loop) {
+  // Before the channels' fades: music waiting for a fade-out starts the frame after it ends.
+  update_ = context_.loop->AddUpdate([this] { Update(); });
   for (int i = 0; i < std::clamp(layout.bgmChannels, 1, kMaxChannels); ++i) {
     _bgms.push_back(std::make_unique<BGMController>(context_, mixer.CreateIntroLoopPlayer(), mixer.CreatePlayer(),
                                                     "bgm" + std::to_string(i), layout.bgmLoop));
@@ -32,7 +34,6 @@ SoundManager::SoundManager(Engine::Audio::IMixer& mixer, SoundContext context, c
   _voices = MakeChannels(mixer, "voice", layout.voiceChannels, false);
   const PlaySettings& settings = context_.Settings();
   SetVolumes(settings.bgmVolume, settings.seVolume, settings.seVolume, settings.voiceVolume);
-  update_ = context_.loop->AddUpdate([this] { Update(); });
 }
 
 SoundManager::~SoundManager() {
