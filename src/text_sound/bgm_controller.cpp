@@ -110,6 +110,13 @@ std::optional<Engine::Rx::Subscription> BGMController::Fadeout(float duration, A
     if (onNext) onNext();
     return std::nullopt;
   }
+  if (!IsSounding()) {
+    // Nothing to fade: left to a watch, the channel would hold back the next music a frame,
+    // and a fade-out asked for meanwhile would drop it.
+    Stop();
+    if (onNext) onNext();
+    return Engine::Rx::Subscription();
+  }
   const bool skipping = skip && *skip >= 0;
   FadingOut = true;
   if (skipping) {

@@ -40,7 +40,8 @@ class BGMController {
   void Stop();
   // Fades the music out over `duration` and stops it, unless music waits to follow. `onNext`
   // runs at the end, or at once while the player skips or the interpreter rebuilds a position;
-  // during another fade-out it runs at once and that fade goes on (none is returned then).
+  // during another fade-out it runs at once and that fade goes on (none is returned then). A
+  // silent channel stops and continues at once.
   std::optional<Engine::Rx::Subscription> Fadeout(float duration, Action onNext);
   BGMState GetBGMState() const { return BgmState; }
   // Starts the state's music again (paused if it was), or stops the channel for an empty one.

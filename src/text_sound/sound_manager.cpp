@@ -92,7 +92,11 @@ void SoundManager::StopAll() {
   for (auto& channel : _voices) channel->Stop();
 }
 
-BGMState SoundManager::GetBGMState() const { return _bgms.front()->GetBGMState(); }
+BGMState SoundManager::GetBGMState() const {
+  // Music waiting for a fade-out is what a save made now must bring back.
+  const BGMController& channel = *_bgms.front();
+  return channel.NextBgmState ? *channel.NextBgmState : channel.GetBGMState();
+}
 SoundState SoundManager::GetStreamSEState() const { return _streamses.front()->GetSoundState(); }
 
 void SoundManager::RestoreBGMState(const BGMState& state) { _bgms.front()->LoadSoundState(state); }

@@ -113,10 +113,13 @@ TEST_F(BGMControllerTest, FadeoutOnAnIdleChannelCompletes) {
   skip.reset();  // no interpreter: the continuation waits for the end
   int continued = 0;
   Bgm().Fadeout(0.5f, [&] { ++continued; });
-  Frames(1);
-  EXPECT_EQ(continued, 1) << "an intro/loop player that plays nothing ends the watch";
-  EXPECT_FALSE(Bgm().FadingOut);
-  EXPECT_EQ(Bgm().GetBGMState(), BGMState{});
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(Bgm().FadingOut) << "music asked for next does not wait";
+  Bgm().Fadeout(0.5f, [&] { ++continued; });
+  Bgm().Play("bgm_town");
+  EXPECT_EQ(IntroLoop(0).File(), "bgm_town");
+  Frames(Seconds(1));
+  EXPECT_EQ(continued, 2);
 }
 
 TEST_F(BGMControllerTest, MusicAskedForDuringAFadeoutStartsTheFrameAfterItEnds) {

@@ -113,6 +113,13 @@ TEST_F(SoundManagerTest, RestoredStreamEffectSoundsAgainUnlessItWasOnlyLoaded) {
   EXPECT_EQ(StreamSe(0).File(), "se_wind");
 }
 
+TEST_F(SoundManagerTest, TheSavedMusicIsTheOneWaitingForAFadeout) {
+  sound->GetBGM(0)->Play("bgm_town");
+  sound->GetBGM(0)->Fadeout(0.5f, nullptr);
+  sound->GetBGM(0)->Play("bgm_night");
+  EXPECT_EQ(sound->GetBGMState(), (BGMState{"bgm_night", false}));
+}
+
 TEST_F(SoundManagerTest, RestoredMusicPlaysOnChannelZero) {
   sound->RestoreBGMState(BGMState{"bgm_town", false});
   EXPECT_EQ(IntroLoop(0).File(), "bgm_town");
