@@ -7,7 +7,7 @@
 #                     notes start and end at zero level and its pad holds whole periods, so the
 #                     join is seamless.
 #   se_chime.wav      a short effect, 16-bit mono 22.05 kHz: a bell-like ping over a puff of noise.
-#   voice_aoi_001.opus a voice-like clip, Ogg Opus mono: three short sung syllables.
+#   mio_001.opus a voice-like clip, Ogg Opus mono: three short sung syllables.
 #
 #   tools/make_demo_sounds.sh [OUT_DIR]
 set -eu
@@ -47,4 +47,4 @@ st(2, if(eq(ld(0),0), 220+40*ld(1), if(eq(ld(0),1), 262-30*ld(1), 196+20*ld(1)))
 if(lt(t,0.9), (0.3*sin(2*PI*ld(2)*t) + 0.12*sin(4*PI*ld(2)*t) + 0.06*sin(6*PI*ld(2)*t))*sin(PI*ld(1)), 0)"
 voice=$(oneline "$voice")
 ffmpeg $quiet -f lavfi -i "aevalsrc=exprs='$voice':sample_rate=48000:duration=1.0" \
-  $exact -c:a libopus -b:a 24k "$out/voice_aoi_001.opus"
+  $exact -c:a libopus -b:a 24k "$out/mio_001.opus"

@@ -18,7 +18,9 @@ Engine::Audio::ClipHandle Load(std::string_view name) {
     Engine::Log::Warning("sound not found: " + std::string(name));
     return nullptr;
   }
-  return Engine::Audio::OpenClip(std::move(asset->bytes), asset->fileName.empty() ? std::string(name) : asset->fileName);
+  // Named as the game asked for it: the name is what a save keeps and what the character
+  // patterns are matched against, not the file's path.
+  return Engine::Audio::OpenClip(std::move(asset->bytes), std::string(name));
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig
   c.DebugMode = config.debugMode;
   c.AssetScale = config.assetScale;
   game.characterFlagNumbers = definitions.CharacterFlagNumberList();
+  game.characterNo = [&definitions](std::string_view fileName) { return definitions.GetCharacterNo(fileName); };
+  game.plainMusic = [] { return !ResourceManager::SystemResourcePath().empty(); };
+  if (!config.characterVoiceVolumeList.empty()) game.settings.characterVoiceVolumeList = config.characterVoiceVolumeList;
+  if (!config.characterVoiceMuteList.empty()) game.settings.characterVoiceMuteList = config.characterVoiceMuteList;
   game.choiceNames = definitions.ChoiceNames();
   game.autoPlay = options.autoPlay;
   game.tracePath = options.traceFile;

@@ -41,6 +41,13 @@
 #include "commands/quake_ex.h"
 #include "commands/scene.h"
 #include "interpreter/adv_manager.h"
+// Sound.
+#include "commands/bgm.h"
+#include "commands/gen3/suspend_bgm.h"
+#include "commands/plan_to_play_voice.h"
+#include "commands/se.h"
+#include "commands/stream_se.h"
+#include "commands/voice.h"
 // Character sprites.
 #include "commands/bustshot.h"
 #include "commands/gen3/animate_sprite.h"
@@ -104,6 +111,13 @@ void LoadPlugins(ADV::Manager::ADVManager& manager, const PluginOptions& options
   add(std::make_unique<Gen3::Blackout>());
   add(std::make_unique<Gen3::WhiteoutBySA>());
   add(std::make_unique<Gen3::FadeFilm>());
+  // Sound.
+  add(std::make_unique<Gen3::SuspendBGM>());
+  add(std::make_unique<Bgm>());
+  add(std::make_unique<SE>());
+  add(std::make_unique<StreamSE>());
+  add(std::make_unique<Voice>());
+  add(std::make_unique<PlanToPlayVoice>());
 }
 
 }  // namespace ADV::Commands

@@ -27,6 +27,8 @@ class BustshotManager;
 
 namespace ADV::Manager {
 
+class SoundManager;
+
 using Action = std::function<void()>;
 
 // Taps on the game screen (the input observer).
@@ -52,6 +54,8 @@ class ISoundManager {
   virtual void RestoreBGMState(const BGMState& state) = 0;
   virtual void RestoreStreamSEState(const SoundState& state) = 0;
   virtual void PlayVoices(const std::vector<std::string>& files) = 0;
+  // A tap on a completely shown line cuts the voices when the player wants it so.
+  virtual void StopVoices() {}
   virtual bool IsPlayingVoice() const = 0;
   // One BGM channel stopped at once, without a fade (a movie starting).
   virtual void StopBGM(int /*channel*/) {}
@@ -197,7 +201,28 @@ struct PlaySettings {
   float textShowInterval = 0.016f;  // seconds per letter of the reveal
   bool isSetAlreadyReadTextColor = true;
   float movieVolume = 0.4f;
+  bool voiceCut = false;       // a tap on a completely shown line stops the voices
+  bool bgmAutoAdjust = false;  // the music is lowered while a voice plays
+  // Per character number; the last entry serves every number outside the list.
+  std::vector<float> characterVoiceVolumeList = std::vector<float>(kCharacterCount, 1.0f);
+  std::vector<bool> characterVoiceMuteList = std::vector<bool>(kCharacterCount, false);
   static constexpr int kReadTextOnly = 1;
+  static constexpr std::size_t kCharacterCount = 8;
+
+  float GetCharacterVoiceVolume(int characterNumber) const {
+    return Entry(characterVoiceVolumeList, characterNumber, 1.0f);
+  }
+  bool GetCharacterVoiceIsMute(int characterNumber) const {
+    return Entry(characterVoiceMuteList, characterNumber, false);
+  }
+
+ private:
+  template <class List, class T>
+  static T Entry(const List& list, int n, T fallback) {
+    if (list.empty()) return fallback;
+    if (n >= 0 && static_cast<std::size_t>(n) < list.size()) return list[static_cast<std::size_t>(n)];
+    return list.back();
+  }
 };
 
 struct GameScreenServices {
@@ -218,6 +243,9 @@ struct GameScreenServices {
   // commands then go on at once).
   ADV::Stage::SceneManager* sceneManager = nullptr;
   ADV::Stage::BustshotManager* bustshotManager = nullptr;
+  // The sound channels for the sound commands; null where a run plays no sound (the commands
+  // then go on at once).
+  SoundManager* soundChannels = nullptr;
 };
 
 }  // namespace ADV::Manager

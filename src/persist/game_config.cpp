@@ -133,6 +133,10 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
   reader.Read("font", config.font);
   ReadDefinitions(reader, std::string(origin), config.definitions);
   reader.ReadList("cgLists", config.cgLists, IsText, std::string(), "text");
+  reader.ReadList("characterVoiceVolumeList", config.characterVoiceVolumeList,
+                  [](const Json& v) { return v.is_number(); }, 1.0f, "a number");
+  reader.ReadList("characterVoiceMuteList", config.characterVoiceMuteList,
+                  [](const Json& v) { return v.is_boolean(); }, false, "true or false");
   std::erase(config.cgLists, std::string());
   config.json = std::move(json);
   return {std::move(config), {}};

@@ -27,6 +27,10 @@ struct GameConfig {
   std::string font;  // a font file in the game folder that texts use first; "" for the defaults
   DefinitionsConfig definitions;
   std::vector<std::string> cgLists;
+  // The first values of the player's per-character voice settings, by character number;
+  // empty when the game gives none.
+  std::vector<float> characterVoiceVolumeList;
+  std::vector<bool> characterVoiceMuteList;
   std::shared_ptr<const nlohmann::json> json;  // the whole document; never null once read
 
   struct Loaded;

@@ -34,7 +34,7 @@ TEST_F(GameAudioClips, DemoSoundsLoadByName) {
   const auto effect = App::GameAudio::LoadClip("se_chime", false);
   ASSERT_TRUE(effect);
   EXPECT_EQ(effect->Format(), (Engine::Audio::AudioFormat{22050, 1}));
-  const auto voice = App::GameAudio::LoadClip("voice_aoi_001", false);
+  const auto voice = App::GameAudio::LoadClip("mio_001", false);
   ASSERT_TRUE(voice);
   EXPECT_EQ(voice->Format().sampleRate, 48000);
 }

@@ -120,4 +120,15 @@ TEST(GameConfig, RefusesWhatIsNotAnObject) {
   EXPECT_EQ(file.config->title, "t");
 }
 
+TEST(GameConfig, CharacterVoiceListsKeepTheirPlaceWithBadElements) {
+  Engine::Log::Capture log;
+  const auto loaded = GameConfig::Parse(
+      R"({"characterVoiceVolumeList": [0.5, "loud", 1], "characterVoiceMuteList": [false, 1, true]})");
+  ASSERT_TRUE(loaded.config);
+  EXPECT_EQ(loaded.config->characterVoiceVolumeList, (std::vector<float>{0.5f, 1.0f, 1.0f}));
+  EXPECT_EQ(loaded.config->characterVoiceMuteList, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(log.Contains("characterVoiceVolumeList[1]"));
+  EXPECT_TRUE(log.Contains("characterVoiceMuteList[1]"));
+}
+
 }  // namespace

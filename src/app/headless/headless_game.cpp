@@ -17,8 +17,8 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       clicks_(ADV::Manager::ClickObserverHooks{
           .isBacklogOpen = {},
           .isDialogOpen = {},
-          .voiceCut = {},
-          .stopVoices = {},
+          .voiceCut = [this] { return options_.settings.voiceCut; },
+          .stopVoices = [this] { soundService_->StopVoices(); },
           // Scripted presses report a pressure; a constant 1 is what pressure-less devices send.
           .canUseForceTouch = [this] { return pointerHeld_ && pressure_ > 0 && std::abs(pressure_ - 1) >= 0.1f; },
           .primaryPointerHeld = [this] { return pointerHeld_; },
@@ -44,10 +44,13 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   stageService_ = &stage_;
   if (options_.ui) BuildView();
   BuildVideo();
+  soundService_ = &sound_;
+  if (options_.mixer) BuildSound();
   ADV::Manager::GameScreenServices services;
   services.loop = &loop_;
   services.clickObserver = &clicks_;
-  services.soundManager = &sound_;
+  services.soundManager = soundService_;
+  services.soundChannels = soundManager_.get();
   services.windowManager = window_;
   services.systemOverlayController = overlay_;
   services.stage = stageService_;
@@ -75,6 +78,8 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);
   };
+  // After the interpreter's step, so that what a frame's commands asked for goes out with it.
+  if (options_.mixer) mixerUpdate_ = loop_.AddLateUpdate([this] { options_.mixer->Update(); });
   screens_.LoadScene("ADV");
   manager_->Start();
 }
@@ -129,6 +134,27 @@ void HeadlessGame::BuildVideo() {
       loop_, *options_.videoPlayer, view_ ? view_->MovieParts() : ADV::Manager::VideoController::Parts{},
       options_.loadMovie, [this] { return options_.settings.movieVolume; });
   movieEnds_ = video_->ObserveEndOfMovie().Subscribe([this](const int&) { trace_.Write("movie", Json{{"what", "end"}}); });
+}
+
+void HeadlessGame::BuildSound() {
+  ADV::Manager::SoundContext context;
+  context.loop = &loop_;
+  context.loadClip = options_.loadClip;
+  context.plainMusic = options_.plainMusic;
+  context.characterNo = options_.characterNo;
+  context.interpreterSkip = [this]() -> std::optional<int> {
+    if (!manager_) return std::nullopt;
+    return manager_->Skip;
+  };
+  context.settings = &options_.settings;
+  context.listener = [this](std::string_view what, std::string_view channel, const std::string& file) {
+    trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
+  };
+  Engine::UI::Screen* screen = options_.ui ? options_.ui->Find("ADV") : nullptr;
+  const auto layout = screen ? ADV::Manager::SoundManager::Layout::Read(screen->Config())
+                             : ADV::Manager::SoundManager::Layout{};
+  soundManager_ = std::make_unique<ADV::Manager::SoundManager>(*options_.mixer, std::move(context), layout);
+  soundService_ = soundManager_.get();
 }
 
 void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {

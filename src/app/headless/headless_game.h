@@ -29,6 +29,7 @@
 #include "stage/scene_manager.h"
 #include "text_sound/game_screen_view.h"
 #include "text_sound/video_controller.h"
+#include "text_sound/sound_manager.h"
 
 namespace Engine::UI {
 class ScreenManager;
@@ -59,10 +60,15 @@ class HeadlessGame {
     // command goes on at once.
     Engine::Video::IVideoPlayer* videoPlayer = nullptr;
     ADV::Manager::VideoController::MovieLoader loadMovie;
-    // What the game's sound plays through (none: silent recorders), and its sounds by name
-    // (`introLoop`: music with an intro and a loop section); null when missing or undecodable.
+    // The mixer the game's sound channels play on, and where their clips come from (a null
+    // handle: no such asset). Without a mixer a recorder stands in and nothing sounds.
     Engine::Audio::IMixer* mixer = nullptr;
     std::function<Engine::Audio::ClipHandle(std::string_view name, bool introLoop)> loadClip;
+    // True while the external resource folder is in use: music is then a plain clip instead
+    // of an intro/loop track.
+    std::function<bool()> plainMusic;
+    // The character number of a sound's file name (the character tables); none: -1 for all.
+    std::function<int(std::string_view fileName)> characterNo;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -103,6 +109,8 @@ class HeadlessGame {
   ADV::Manager::VideoController* Video() { return video_.get(); }
   ADV::Manager::IWindowManager& Window() { return *window_; }
   ADV::Manager::IChooseManager& Choices() { return *choices_; }
+  // The sound channels when the game plays on a mixer; null otherwise.
+  ADV::Manager::SoundManager* Sound() { return soundManager_.get(); }
   TraceWriter& Trace() { return trace_; }
 
  private:
@@ -114,6 +122,8 @@ class HeadlessGame {
   // A tap on the game screen: the movie's when one is showing.
   void Tap();
   void BuildStage(Engine::UI::Screen& screen);
+  void BuildSound();
+  nlohmann::ordered_json SoundState() const;
   nlohmann::ordered_json MessageState() const;
   nlohmann::ordered_json ChoiceState() const;
   nlohmann::ordered_json SpriteState() const;
@@ -149,6 +159,10 @@ class HeadlessGame {
   ADV::Manager::IWindowManager* window_ = nullptr;
   ADV::Manager::IChooseManager* choices_ = nullptr;
   ADV::Manager::ISystemOverlay* overlay_ = nullptr;
+  // Before the interpreter, whose handlers watch the channels.
+  std::unique_ptr<ADV::Manager::SoundManager> soundManager_;
+  ADV::Manager::ISoundManager* soundService_ = nullptr;
+  Engine::UpdateHandle mixerUpdate_;
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;

@@ -81,6 +81,31 @@ Json HeadlessGame::ChoiceState() const {
   return Json{{"open", view_->Choices().IsOpen()}, {"answers", answers}};
 }
 
+// Channel 0's music and stream effect as a save keeps them, the group volumes, and with a
+// mixer every channel as it sounds.
+Json HeadlessGame::SoundState() const {
+  const ADV::Manager::BGMState bgm = soundService_->GetBGMState();
+  const ADV::Manager::SoundState streamSe = soundService_->GetStreamSEState();
+  Json sound{{"bgm", Json{{"file", bgm.FileName}, {"paused", bgm.IsPause}}},
+             {"streamse", Json{{"file", streamSe.FileName}, {"paused", streamSe.IsPause}}}};
+  if (!soundManager_) {
+    const auto& volumes = sound_.CurrentVolumes();
+    sound["volumes"] = Json{{"bgm", volumes.bgm}, {"se", volumes.se}, {"streamse", volumes.streamSe},
+                            {"voice", volumes.voice}};
+    return sound;
+  }
+  ADV::Manager::SoundManager& channels = *soundManager_;
+  sound["volumes"] = Json{{"bgm", channels.GetBGM(0)->Volume}, {"se", channels.GetSE(0)->Volume},
+                          {"streamse", channels.GetStreamSE(0)->Volume}, {"voice", channels.GetVoice(0)->Volume}};
+  Json list = Json::array();
+  for (const auto& channel : channels.Channels()) {
+    list.push_back(Json{{"channel", channel.name}, {"file", channel.file}, {"volume", channel.volume},
+                        {"playing", channel.playing}, {"paused", channel.paused}});
+  }
+  sound["channels"] = std::move(list);
+  return sound;
+}
+
 Json HeadlessGame::DumpState() const {
   const ADV::Manager::ADVManager& m = *manager_;
   Json stack = Json::array();
@@ -90,7 +115,6 @@ Json HeadlessGame::DumpState() const {
   Json log = Json::array();
   for (const auto& item : m.Log) log.push_back(LogEntry(*item));
   const GlobalDataItem& global = const_cast<MemorySaveStore&>(saves_).GlobalData();
-  const auto& volumes = sound_.CurrentVolumes();
   Json dump{
       {"frame", frame_},
       {"ended", Ended()},
@@ -110,12 +134,7 @@ Json HeadlessGame::DumpState() const {
       {"stage", Json{{"background", scene_ ? scene_->backgroundController().BackgroundName() : stage_.Background()},
                      {"sprites", SpriteState()},
                      {"overlayAlpha", view_ ? view_->Overlay().Alpha() : headlessOverlay_.Alpha()}}},
-      {"sound", Json{{"bgm", Json{{"file", sound_.GetBGMState().FileName},
-                                  {"paused", sound_.GetBGMState().IsPause}}},
-                     {"streamse", Json{{"file", sound_.GetStreamSEState().FileName},
-                                       {"paused", sound_.GetStreamSEState().IsPause}}},
-                     {"volumes", Json{{"bgm", volumes.bgm}, {"se", volumes.se},
-                                      {"streamse", volumes.streamSe}, {"voice", volumes.voice}}}}},
+      {"sound", SoundState()},
       {"message", MessageState()},
       {"log", log},
       {"choice", ChoiceState()},
