@@ -1,5 +1,7 @@
 #include "app/game_audio.h"
 
+#include <algorithm>
+
 #include "engine/audio/open_clip.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/core/log.h"
@@ -25,9 +27,13 @@ Engine::Audio::ClipHandle Load(std::string_view name) {
 
 }  // namespace
 
-GameAudio::GameAudio(bool windowed, bool capture) : mixer_(std::make_unique<Engine::Audio::Mixer>()) {
+GameAudio::GameAudio(bool windowed, bool capture, std::int64_t captureFrames)
+    : mixer_(std::make_unique<Engine::Audio::Mixer>()) {
   if (windowed) {
-    device_ = std::make_unique<Engine::Audio::AudioDevice>(*mixer_);
+    if (capture) {
+      deviceCapture_ = std::make_unique<Engine::Audio::AudioCapture>(captureFrames, Engine::Audio::Mixer::kChannels);
+    }
+    device_ = std::make_unique<Engine::Audio::AudioDevice>(*mixer_, deviceCapture_.get());
   } else {
     offline_ = std::make_unique<Engine::Audio::OfflineAudio>(*mixer_, capture);
   }
@@ -39,19 +45,41 @@ GameAudio::~GameAudio() { device_.reset(); }
 void GameAudio::EndFrame() {
   if (offline_) {
     offline_->RenderFrame();
-  } else {
-    mixer_->Update();
+    return;
+  }
+  mixer_->Update();
+  if (deviceCapture_ && deviceCapture_->Full() && !toldCaptureFull_) {
+    toldCaptureFull_ = true;
+    Engine::Log::Info("--audio-out keeps the first " +
+                      std::to_string(deviceCapture_->CapacityFrames() / Engine::Audio::Mixer::kSampleRate) +
+                      " s of sound; the rest is not written");
   }
 }
 
-std::string GameAudio::WriteCapture(const std::string& path, bool pcm16) const {
-  if (!offline_) return "--audio-out needs a headless run";
+std::string GameAudio::WriteCapture(const std::string& path, bool pcm16) {
+  std::span<const float> samples;
+  if (offline_) {
+    samples = offline_->Captured();
+  } else if (deviceCapture_) {
+    device_.reset();  // the callback no longer writes into the capture
+    samples = deviceCapture_->Samples();
+  } else {
+    return "nothing was captured for --audio-out";
+  }
   const auto type = pcm16 ? Engine::Audio::WavSampleType::Pcm16 : Engine::Audio::WavSampleType::Float32;
-  if (!Engine::Audio::WavWriter::WriteFile(path, offline_->Captured(), Engine::Audio::Mixer::kSampleRate,
+  if (!Engine::Audio::WavWriter::WriteFile(path, samples, Engine::Audio::Mixer::kSampleRate,
                                            Engine::Audio::Mixer::kChannels, type)) {
     return "cannot write the audio file " + path;
   }
   return {};
+}
+
+std::int64_t GameAudio::WindowedCaptureFrames(std::int64_t gameFrames) {
+  constexpr std::int64_t kMarginSeconds = 10;
+  constexpr std::int64_t kMostSeconds = 30 * 60;
+  if (gameFrames < 0) return kDefaultCaptureFrames;
+  const std::int64_t seconds = std::min(gameFrames / 60 + 1 + kMarginSeconds, kMostSeconds);
+  return seconds * Engine::Audio::Mixer::kSampleRate;
 }
 
 Engine::Audio::ClipHandle GameAudio::LoadClip(std::string_view name, bool introLoop) {

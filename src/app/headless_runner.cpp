@@ -194,9 +194,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
                                     ReadGameFile);
   UseGameScreen(gameOptions, screens, display.get());
   const bool windowed = display && !display->Platform().Headless();
-  if (windowed && !options.audioOut.empty()) Engine::Log::Warning("--audio-out is for headless runs: ignored");
   // Made before the game and gone after it: every player the game holds is released first.
-  GameAudio audio(windowed, !options.audioOut.empty());
+  GameAudio audio(windowed, !options.audioOut.empty(),
+                  GameAudio::WindowedCaptureFrames(options.frames >= 0 ? options.frames : -1));
   gameOptions.mixer = &audio.Mixer();
   gameOptions.loadClip = GameAudio::LoadClip;
   loop.audio = &audio;
@@ -225,7 +225,7 @@ int Play(const RunnerOptions& options, std::ostream& err) {
     dump["imports"] = resources.ImportNames();
     if (Problem p = WriteDump(options.dumpFile, std::move(dump)); !p.empty()) return fail(p);
   }
-  if (!options.audioOut.empty() && !windowed) {
+  if (!options.audioOut.empty()) {
     if (Problem p = audio.WriteCapture(options.audioOut, options.audioPcm16); !p.empty()) return fail(p);
   }
   if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {

@@ -29,7 +29,7 @@ struct RunnerOptions {
   std::vector<std::string> screenshots;
   bool renderAll = false;
   std::string screen;  // --screen NAME: open this layout screen instead of the game
-  std::string audioOut;  // --audio-out FILE: headless, what was mixed as a WAV file
+  std::string audioOut;  // --audio-out FILE: what was mixed (or, windowed, what the device played) as a WAV file
   bool audioPcm16 = false;
 };
 

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go");
   app.add_option("--screenshot", run.screenshots, "Write the drawn frame FRAME as a PNG file: FRAME:PATH (repeatable)");
   app.add_option("--screen", run.screen, "Open the layout screen NAME of the game folder on its own (layouts/NAME.json)");
-  app.add_option("--audio-out", run.audioOut, "Headless: write what was mixed as a 48 kHz stereo WAV file at exit");
+  app.add_option("--audio-out", run.audioOut, "Write what was mixed (headless) or what the sound device played (windowed) as a 48 kHz stereo WAV file at exit");
   app.add_flag("--audio-pcm16", run.audioPcm16, "With --audio-out: 16-bit samples instead of 32-bit float")->needs("--audio-out");
   app.add_flag("--render-all", run.renderAll, "Headless: draw every frame, not only the ones a screenshot needs");
   try {

@@ -10,15 +10,17 @@
 
 namespace Engine::Audio {
 
-namespace {
-
-void Pull(void* userdata, Uint8* stream, int length) {
-  static_cast<Mixer*>(userdata)->Render(reinterpret_cast<float*>(stream), length / int(2 * sizeof(float)));
+void AudioDevice::Pull(void* self, std::uint8_t* stream, int length) {
+  static_cast<AudioDevice*>(self)->Render(reinterpret_cast<float*>(stream),
+                                          length / int(Mixer::kChannels * sizeof(float)));
 }
 
-}  // namespace
+void AudioDevice::Render(float* out, int frames) {
+  mixer_.Render(out, frames);
+  if (capture_) capture_->Append(out, frames);
+}
 
-AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
+AudioDevice::AudioDevice(Mixer& mixer, AudioCapture* capture) : mixer_(mixer), capture_(capture) {
   std::string why;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
@@ -30,7 +32,7 @@ AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
     wanted.channels = Mixer::kChannels;
     wanted.samples = kPeriodFrames;
     wanted.callback = Pull;
-    wanted.userdata = &mixer_;
+    wanted.userdata = this;
     SDL_AudioSpec got{};
     // No changes allowed: SDL converts to whatever the hardware wants.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
@@ -56,7 +58,7 @@ void AudioDevice::RunSilently() {
   const auto step = std::chrono::microseconds(1'000'000LL * kPeriodFrames / Mixer::kSampleRate);
   auto next = std::chrono::steady_clock::now();
   while (!stopping_) {
-    mixer_.Render(period.data(), kPeriodFrames);
+    Render(period.data(), kPeriodFrames);
     next += step;
     std::this_thread::sleep_until(next);
   }
