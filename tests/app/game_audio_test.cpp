@@ -47,4 +47,21 @@ TEST_F(GameAudioClips, AMissingSoundIsNullAndSaysWhichOne) {
   EXPECT_FALSE(App::GameAudio::LoadClip("se_chime", true));
 }
 
+TEST(GameAudioCapture, AWindowKeepsTheFrameLimitAndAMarginWithinBounds) {
+  constexpr std::int64_t kSecond = 48000;
+  const struct {
+    std::int64_t gameFrames;
+    std::int64_t captureFrames;
+  } cases[] = {
+      {-1, App::GameAudio::kDefaultCaptureFrames},  // no limit given
+      {0, 11 * kSecond},
+      {600, 21 * kSecond},
+      {601, 21 * kSecond},  // part of a second rounds up
+      {60 * 60 * 60, 30 * 60 * kSecond},  // an hour asked for: half an hour kept
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(App::GameAudio::WindowedCaptureFrames(c.gameFrames), c.captureFrames) << c.gameFrames;
+  }
+}
+
 }  // namespace
