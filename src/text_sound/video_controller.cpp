@@ -77,6 +77,7 @@ void VideoController::StartPlaying() {
 void VideoController::ShowFrame() {
   if (!parts_.image || !videoPlayer.Texture().Valid()) return;
   parts_.image->Texture(Engine::UI::TextureRef{videoPlayer.Texture(), videoPlayer.TextureSize()});
+  parts_.image->Material(videoPlayer.Material());
   parts_.image->Enabled(true);
 }
 
@@ -97,6 +98,7 @@ void VideoController::StopInternal() {
   videoPlayer.Close();
   if (parts_.image) {
     parts_.image->Texture(Engine::UI::TextureRef{});
+    parts_.image->Material({});
     parts_.image->Enabled(false);
   }
   SetActive(false);

@@ -48,7 +48,7 @@ void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
   if (!info) return;
   MovieSource::Sinks sinks;
   sinks.pictureBuffer = [this] { return PictureBuffer(); };
-  sinks.pictureDone = [this](double time) { PictureDone(time); };
+  sinks.pictureDone = [this](double time, YuvColor color) { PictureDone(time, color); };
   sinks.sound = [this](const float* frames, int count, double time) { return WriteSound(frames, count, time); };
   MovieSource::Status status = MovieSource::Status::More;
   while (!stop_ && status == MovieSource::Status::More) status = source.Step(sinks);
@@ -67,22 +67,28 @@ void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
 }
 
 std::uint8_t* MovieDecoder::PictureBuffer() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return stop_ || queue_.size() < static_cast<std::size_t>(options_.queueFrames); });
-  if (stop_) return nullptr;
-  if (!spare_.empty()) {
-    filling_.rgba = std::move(spare_.back());
-    spare_.pop_back();
+  std::size_t bytes = 0;
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || queue_.size() < static_cast<std::size_t>(options_.queueFrames); });
+    if (stop_) return nullptr;
+    if (!spare_.empty()) {
+      filling_.planes = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    bytes = YuvLayout{info_->width, info_->height}.TotalBytes();
   }
-  filling_.rgba.resize(static_cast<std::size_t>(info_->width) * static_cast<std::size_t>(info_->height) * 4);
-  return filling_.rgba.data();
+  // A new buffer is allocated and cleared outside the lock, or the main thread would wait for it.
+  filling_.planes.resize(bytes);
+  return filling_.planes.data();
 }
 
-void MovieDecoder::PictureDone(double time) {
+void MovieDecoder::PictureDone(double time, YuvColor color) {
   {
     const std::lock_guard lock(mutex_);
     filling_.index = decoded_++;
     filling_.time = time;
+    filling_.color = color;
     endTime_ = time + 1.0 / info_->frameRate;
     queue_.push_back(std::move(filling_));
     filling_ = MovieFrame();
@@ -140,7 +146,7 @@ std::optional<MovieFrame> MovieDecoder::TakeFrameAt(double time, bool wait) {
   for (;;) {
     const bool known = !wait || changed_.wait_for(lock, kLongestWait, [&] { return DueKnown(time); });
     while (!queue_.empty() && queue_.front().time <= time + kTimeTolerance) {
-      if (taken) spare_.push_back(std::move(taken->rgba));
+      if (taken) spare_.push_back(std::move(taken->planes));
       taken = std::move(queue_.front());
       queue_.pop_front();
     }
@@ -154,7 +160,7 @@ std::optional<MovieFrame> MovieDecoder::TakeFrameAt(double time, bool wait) {
 
 void MovieDecoder::Recycle(MovieFrame frame) {
   const std::lock_guard lock(mutex_);
-  spare_.push_back(std::move(frame.rgba));
+  spare_.push_back(std::move(frame.planes));
 }
 
 bool MovieDecoder::Finished() const {
