@@ -4,6 +4,13 @@
 #include <string>
 #include <utility>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Engine::Video {
 
 namespace {
@@ -15,6 +22,21 @@ constexpr double kTimeTolerance = 1e-4;
 // decoding thread stuck in a library would take this long.
 constexpr auto kLongestWait = std::chrono::seconds(2);
 constexpr auto kSoundRetry = std::chrono::milliseconds(4);
+constexpr int kDecoderNice = 5;
+
+// The decoding thread (and the codec's threads, which inherit this from it) yields to the main
+// thread: woken by a taken picture it would otherwise preempt the main thread in the middle of
+// its frame, which is where a movie's frame stalls came from. A batch thread is not run on being
+// woken, and its lower weight leaves the main thread the larger share of a busy core; with four
+// pictures queued it stays well ahead all the same.
+void YieldToTheMainThread() {
+#ifdef __linux__
+  const sched_param parameters{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
+  // Per thread on Linux: the tid names this thread alone.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDecoderNice);
+#endif
+}
 
 }  // namespace
 
@@ -33,6 +55,7 @@ MovieDecoder::~MovieDecoder() {
 }
 
 void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
+  YieldToTheMainThread();
   MovieSource source;
   const std::optional<MovieInfo> info = source.Open(std::move(bytes));
   {
