@@ -79,6 +79,9 @@ void VideoController::ShowFrame() {
   parts_.image->Texture(Engine::UI::TextureRef{videoPlayer.Texture(), videoPlayer.TextureSize()});
   parts_.image->Material(videoPlayer.Material());
   parts_.image->Enabled(true);
+  // A new picture may arrive in the same texture: the image must be drawn again all the same.
+  if (videoPlayer.CurrentFrame() != shownFrame_) parts_.image->GetNode().Repaint();
+  shownFrame_ = videoPlayer.CurrentFrame();
 }
 
 void VideoController::Stop() { EndOfMovieSubject.OnNext(0); }
@@ -101,6 +104,7 @@ void VideoController::StopInternal() {
     parts_.image->Material({});
     parts_.image->Enabled(false);
   }
+  shownFrame_ = -1;
   SetActive(false);
   prepareEvent.Dispose();
 }
