@@ -23,6 +23,7 @@ using Engine::Render::TextureId;
 class NullRenderer final : public Engine::Render::IRenderer {
  public:
   TextureId CreateTexture(int, int, std::span<const std::uint8_t>, bool) override { return {next_++, 1}; }
+  TextureId CreateSingleChannelTexture(int, int, std::span<const std::uint8_t>) override { return {next_++, 1}; }
   TextureId CreateSolidTexture(Engine::Color) override { return {next_++, 1}; }
   void UpdateTexture(TextureId, Engine::Render::RectI, std::span<const std::uint8_t>) override {}
   void DestroyTexture(TextureId) override {}

@@ -1,7 +1,7 @@
 // Movie playback costs, on the demo's 1280 x 720 VP9 movie at 30 fps: the decoding thread's
 // CPU per second of movie (as a share of one core), and the main thread's cost of one frame's
-// step (taking the due picture and uploading it into the GL texture under Mesa's llvmpipe),
-// with its worst case over the run.
+// step (taking the due picture and uploading its planes into the GL textures under Mesa's
+// llvmpipe), with its worst case over the run, alone and with the movie drawn every frame.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -33,7 +33,7 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The whole movie through the demuxer, both decoders, the RGBA conversion and the resampler.
+// The whole movie through the demuxer, both decoders, the copy into planes and the resampler.
 void BM_DecodeMovie(benchmark::State& state) {
   const auto movie = DemoMovie();
   std::vector<std::uint8_t> picture;
@@ -46,10 +46,10 @@ void BM_DecodeMovie(benchmark::State& state) {
       state.SkipWithError("the demo movie does not open");
       return;
     }
-    picture.resize(static_cast<std::size_t>(info->width * info->height * 4));
+    picture.resize(Engine::Video::YuvLayout{info->width, info->height}.TotalBytes());
     Engine::Video::MovieSource::Sinks sinks;
     sinks.pictureBuffer = [&] { return picture.data(); };
-    sinks.pictureDone = [](double) {};
+    sinks.pictureDone = [](double, Engine::Video::YuvColor) {};
     sinks.sound = [](const float*, int, double) { return true; };
     while (source.Step(sinks) == Engine::Video::MovieSource::Status::More) {
     }
@@ -75,8 +75,10 @@ Gl OpenGl() {
 }
 
 // One frame's step on the main thread while the movie plays in real time: the wait between
-// frames is not timed, so the decoding thread keeps ahead as it would in a window.
-void BM_MainThreadStep(benchmark::State& state) {
+// frames is not timed, so the decoding thread keeps ahead as it would in a window. With
+// `draw`, the movie is also drawn over the stage between steps (untimed), as the frame loop
+// does, so an upload into textures that a draw still reads would show here.
+void MainThreadStep(benchmark::State& state, bool draw) {
   Gl gl = OpenGl();
   if (!gl.renderer) {
     state.SkipWithError("no GL context");
@@ -100,12 +102,28 @@ void BM_MainThreadStep(benchmark::State& state) {
     state.SetIterationTime(seconds);
     worst = std::max(worst, seconds);
     uploads += player.CurrentFrame() != before;
+    if (draw && player.Texture().Valid()) {
+      Engine::Render::DrawList list;
+      Engine::Render::Quad quad;
+      quad.corners = {Engine::Vector2{0, 0}, Engine::Vector2{1280, 0}, Engine::Vector2{1280, 720}, Engine::Vector2{0, 720}};
+      quad.texture = player.Texture();
+      quad.material = player.Material();
+      list.Add(quad);
+      list.DamageAll();
+      gl.renderer->Draw(list);
+      gl.renderer->Present();
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(16667));
   }
   state.counters["worst_ms"] = worst * 1000.0;
   state.counters["uploads"] = static_cast<double>(uploads);
 }
+
+void BM_MainThreadStep(benchmark::State& state) { MainThreadStep(state, false); }
 BENCHMARK(BM_MainThreadStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(480);
+
+void BM_MainThreadStepWhileDrawn(benchmark::State& state) { MainThreadStep(state, true); }
+BENCHMARK(BM_MainThreadStepWhileDrawn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(480);
 
 }  // namespace
 

@@ -18,7 +18,9 @@ demo() {
   out="$ROOT/samples/game/movies"
   mkdir -p "$out"
   # A dusk-blue field; a warm box slides across it, a pale bar slides in beneath, a second box
-  # blinks each second. The sound is a soft two-tone chord that swells in and out.
+  # blinks each second. The sound is a soft two-tone chord that swells in and out. The colour
+  # sources draw with the BT.601 matrix, and the file says so: an HD movie that says nothing is
+  # read as BT.709.
   $FF -f lavfi -i "color=c=0x1B2140:s=1280x720:r=30:d=4" \
       -f lavfi -i "color=c=0xE8A84C:s=200x200:r=30:d=4" \
       -f lavfi -i "color=c=0xF4EBD6:s=1120x24:r=30:d=4" \
@@ -31,6 +33,7 @@ demo() {
 aformat=channel_layouts=stereo[a]" \
       -map "[v]" -map "[a]" \
       -c:v libvpx-vp9 -b:v 300k -maxrate 400k -deadline good -cpu-used 4 -row-mt 1 -pix_fmt yuv420p \
+      -colorspace smpte170m -color_primaries smpte170m -color_trc smpte170m -color_range tv \
       -c:a libopus -b:a 48k \
       "$out/opening.webm"
 }

@@ -77,7 +77,11 @@ void VideoController::StartPlaying() {
 void VideoController::ShowFrame() {
   if (!parts_.image || !videoPlayer.Texture().Valid()) return;
   parts_.image->Texture(Engine::UI::TextureRef{videoPlayer.Texture(), videoPlayer.TextureSize()});
+  parts_.image->Material(videoPlayer.Material());
   parts_.image->Enabled(true);
+  // A new picture may arrive in the same texture: the image must be drawn again all the same.
+  if (videoPlayer.CurrentFrame() != shownFrame_) parts_.image->GetNode().Repaint();
+  shownFrame_ = videoPlayer.CurrentFrame();
 }
 
 void VideoController::Stop() { EndOfMovieSubject.OnNext(0); }
@@ -97,8 +101,10 @@ void VideoController::StopInternal() {
   videoPlayer.Close();
   if (parts_.image) {
     parts_.image->Texture(Engine::UI::TextureRef{});
+    parts_.image->Material({});
     parts_.image->Enabled(false);
   }
+  shownFrame_ = -1;
   SetActive(false);
   prepareEvent.Dispose();
 }

@@ -3,6 +3,7 @@
 // player taps as often as asked, and announces every end on one shared stream.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ class VideoController final : public IVideoController {
   Engine::Rx::Subscription clickSubscription_;
   std::vector<Engine::Rx::Subscription> tapTimers_;  // every tap's timer, cancelled on destruction
   bool active_ = false;
+  std::int64_t shownFrame_ = -1;  // the player's frame the image was last drawn with
 };
 
 }  // namespace ADV::Manager

@@ -22,12 +22,15 @@ std::shared_ptr<const Engine::Bytes> LoadFixture(std::string_view name) {
   return std::make_shared<const Engine::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The fixtures' frames carry their number in eight stripes of 8 pixels, white for a set bit.
+// The fixtures' frames carry their number in eight stripes of 8 pixels, white for a set bit;
+// the texture shown holds the picture's Y plane (16 black, 235 white).
 int ShownNumber(const Engine::Text::Testing::RecordingRenderer& renderer, Engine::Render::TextureId texture) {
   const auto& t = renderer.textures.at(texture.index);
   int number = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    if (t.pixels[static_cast<std::size_t>((t.height / 2 * t.width + bit * 8 + 4) * 4)] > 128) number |= 1 << bit;
+    if (t.pixels[static_cast<std::size_t>((t.height / 2 * t.width + bit * 8 + 4) * t.bytesPerPixel)] > 128) {
+      number |= 1 << bit;
+    }
   }
   return number;
 }

@@ -15,24 +15,15 @@
 #include "engine/image/image_decoder.h"
 #include "engine/platform/platform.h"
 #include "support/keep_gl_driver.h"
+#include "support/screenshot_pixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb At(const Engine::Image& image, int x, int y) {
-  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
+using TestSupport::At;
+using TestSupport::ReadBytes;
+using TestSupport::Rgb;
 
 class UiTestScreenshot : public testing::Test {
  protected:

@@ -17,26 +17,16 @@
 #include "engine/image/png_encoder.h"
 #include "engine/platform/platform.h"
 #include "support/keep_gl_driver.h"
+#include "support/screenshot_pixels.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Rgb {
-  int r, g, b;
-  bool Near(Rgb o) const { return std::abs(r - o.r) <= 8 && std::abs(g - o.g) <= 8 && std::abs(b - o.b) <= 8; }
-};
-
-Rgb At(const Engine::Image& image, int x, int y) {
-  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
+using TestSupport::At;
+using TestSupport::ReadBytes;
+using TestSupport::Rgb;
 
 // A picture whose columns are coloured by `colour(x)`.
 Engine::Image Columns(int width, int height, Rgb (*colour)(int x, int width)) {

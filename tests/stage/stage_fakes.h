@@ -25,6 +25,9 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
   TextureId CreateTexture(int width, int height, std::span<const std::uint8_t>, bool) override {
     return Make(width, height);
   }
+  TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t>) override {
+    return Make(width, height);
+  }
   TextureId CreateSolidTexture(Engine::Color color) override {
     const TextureId id = Make(1, 1);
     solid[id.index] = color;

@@ -74,7 +74,19 @@ TEST_F(VideoControllerTest, PlaysOnceThePlayerIsPreparedAndShowsItsPictures) {
   Frames(2);
   EXPECT_EQ(player.plays, 1);
   EXPECT_EQ(view->MovieParts().image->Texture().id, player.Texture());
+  EXPECT_EQ(view->MovieParts().image->Material(), player.Material());
   EXPECT_TRUE(view->MovieParts().image->Enabled());
+}
+
+TEST_F(VideoControllerTest, EachNewPictureInTheSameTextureIsDrawnAgain) {
+  ASSERT_TRUE(video->Play("op", 0));
+  Frames(3);
+  Engine::Render::DrawList list;
+  canvas.Render(list);
+  Frames(1);
+  list.Clear();
+  canvas.Render(list);
+  EXPECT_TRUE(list.HasDamage()) << "the picture changed but the stage would not be redrawn";
 }
 
 TEST_F(VideoControllerTest, TheEndComesOnceAtTheLastFrameAfterTheMovieIsOffTheScreen) {
@@ -92,6 +104,7 @@ TEST_F(VideoControllerTest, TheEndComesOnceAtTheLastFrameAfterTheMovieIsOffTheSc
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(activeWhenTold);
   EXPECT_FALSE(view->MovieParts().image->Texture().id.Valid());
+  EXPECT_TRUE(view->MovieParts().image->Material().IsDefault());
   EXPECT_FALSE(view->MovieParts().image->Enabled());
   EXPECT_FALSE(player.HasClip());
   Frames(60);

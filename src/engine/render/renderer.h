@@ -21,8 +21,13 @@ class IRenderer {
   // logged). `premultiplied` says whether the colour channels already carry the alpha.
   virtual TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba,
                                   bool premultiplied = false) = 0;
+  // One 8-bit channel a pixel (a movie's Y, U or V plane), rows top to bottom, packed tight;
+  // shaders sample it as (value, 0, 0, 1) and reading it back gives RGBA8 of that.
+  virtual TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) = 0;
   virtual TextureId CreateSolidTexture(Color color) = 0;
-  virtual void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> rgba) = 0;
+  // `pixels` in the texture's own layout: RGBA8 (as it was created, straight or premultiplied),
+  // or one byte a pixel for a single-channel texture; rows of the region packed tight.
+  virtual void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> pixels) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
   virtual TextureSize Size(TextureId texture) const = 0;
   // The 1 x 1 white texture untextured quads use.

@@ -90,11 +90,15 @@ TextureId GlRenderer::CreateTexture(int width, int height, std::span<const std::
   return textures_->Create(width, height, rgba, premultiplied);
 }
 
+TextureId GlRenderer::CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) {
+  return textures_->CreateSingleChannel(width, height, values);
+}
+
 TextureId GlRenderer::CreateSolidTexture(Color color) { return textures_->CreateSolid(color); }
 
-void GlRenderer::UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> rgba) {
+void GlRenderer::UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> pixels) {
   if (texture == stage_) return;
-  textures_->Update(texture, region, rgba);
+  textures_->Update(texture, region, pixels);
 }
 
 void GlRenderer::DestroyTexture(TextureId texture) {

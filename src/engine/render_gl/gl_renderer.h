@@ -53,8 +53,9 @@ class GlRenderer final : public IRenderer {
   ~GlRenderer() override;
 
   TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba, bool premultiplied = false) override;
+  TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) override;
   TextureId CreateSolidTexture(Color color) override;
-  void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> rgba) override;
+  void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> pixels) override;
   void DestroyTexture(TextureId texture) override;
   TextureSize Size(TextureId texture) const override;
   TextureId WhiteTexture() const override;

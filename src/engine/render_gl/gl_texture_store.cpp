@@ -13,8 +13,23 @@ namespace Engine::Render {
 
 namespace {
 
-std::size_t ByteCount(int width, int height) {
-  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+std::size_t ByteCount(int width, int height, std::size_t bytesPerPixel = 4) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * bytesPerPixel;
+}
+
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+  GLint unpackAlignment;  // rows of one-byte pixels are packed tight, whatever their width
+};
+
+GlFormat FormatOf(GlLayout layout) {
+  switch (layout) {
+    case GlLayout::Rgb: return {GL_RGB8, GL_RGB, 4};
+    case GlLayout::Red: return {GL_R8, GL_RED, 1};
+    case GlLayout::Rgba: break;
+  }
+  return {GL_RGBA8, GL_RGBA, 4};
 }
 
 std::uint8_t ColorByte(float value) {
@@ -53,20 +68,20 @@ bool GlTextureStore::CheckSize(int width, int height, const char* what) const {
   return false;
 }
 
-TextureId GlTextureStore::Allocate(int width, int height, bool rgb, const void* pixels) {
+TextureId GlTextureStore::Allocate(int width, int height, GlLayout layout, const void* pixels) {
   GlTexture texture;
   texture.width = width;
   texture.height = height;
-  texture.rgb = rgb;
+  texture.layout = layout;
+  const GlFormat format = FormatOf(layout);
   glGenTextures(1, &texture.name);
   glBindTexture(GL_TEXTURE_2D, texture.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, width, height, 0, rgb ? GL_RGB : GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, format.unpackAlignment);
+  glTexImage2D(GL_TEXTURE_2D, 0, format.internal, width, height, 0, format.format, GL_UNSIGNED_BYTE, pixels);
   return textures_.Insert(texture);
 }
 
@@ -79,21 +94,31 @@ TextureId GlTextureStore::Create(int width, int height, std::span<const std::uin
   }
   TextureId id;
   if (premultiplied) {
-    id = Allocate(width, height, false, rgba.data());
+    id = Allocate(width, height, GlLayout::Rgba, rgba.data());
   } else {
     std::vector<std::uint8_t> converted(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(ByteCount(width, height)));
     Premultiply(converted);
-    id = Allocate(width, height, false, converted.data());
+    id = Allocate(width, height, GlLayout::Rgba, converted.data());
   }
   textures_.Find(id)->premultipliedSource = premultiplied;
   return id;
+}
+
+TextureId GlTextureStore::CreateSingleChannel(int width, int height, std::span<const std::uint8_t> values) {
+  if (!CheckSize(width, height, "single-channel texture")) return {};
+  if (values.size() < ByteCount(width, height, 1)) {
+    Log::Error("renderer: single-channel texture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " given " + std::to_string(values.size()) + " bytes, needs " + std::to_string(ByteCount(width, height, 1)));
+    return {};
+  }
+  return Allocate(width, height, GlLayout::Red, values.data());
 }
 
 TextureId GlTextureStore::CreateSolid(Color color) {
   const float alpha = std::clamp(color.a, 0.0f, 1.0f);
   const std::array<std::uint8_t, 4> pixel = {ColorByte(color.r * alpha), ColorByte(color.g * alpha),
                                              ColorByte(color.b * alpha), ColorByte(alpha)};
-  return Allocate(1, 1, false, pixel.data());
+  return Allocate(1, 1, GlLayout::Rgba, pixel.data());
 }
 
 bool GlTextureStore::AttachFramebuffer(GlTexture& texture) {
@@ -112,7 +137,7 @@ bool GlTextureStore::AttachFramebuffer(GlTexture& texture) {
 
 TextureId GlTextureStore::CreateTarget(int width, int height) {
   if (!CheckSize(width, height, "render target")) return {};
-  const TextureId id = Allocate(width, height, false, nullptr);
+  const TextureId id = Allocate(width, height, GlLayout::Rgba, nullptr);
   if (!AttachFramebuffer(*textures_.Find(id))) {
     Log::Error("renderer: the GPU cannot draw into a " + std::to_string(width) + " x " + std::to_string(height) +
                " target");
@@ -124,7 +149,7 @@ TextureId GlTextureStore::CreateTarget(int width, int height) {
 
 TextureId GlTextureStore::CreateRgbTarget(int width, int height) {
   if (!CheckSize(width, height, "captured frame")) return {};
-  const TextureId id = Allocate(width, height, true, nullptr);
+  const TextureId id = Allocate(width, height, GlLayout::Rgb, nullptr);
   if (!AttachFramebuffer(*textures_.Find(id))) {
     Destroy(id);
     return {};
@@ -139,29 +164,31 @@ void GlTextureStore::ReleaseFramebuffer(TextureId id) {
   texture->framebuffer = 0;
 }
 
-void GlTextureStore::Update(TextureId id, RectI region, std::span<const std::uint8_t> rgba) {
+void GlTextureStore::Update(TextureId id, RectI region, std::span<const std::uint8_t> pixels) {
   const GlTexture* texture = textures_.Find(id);
-  if (texture == nullptr || texture->builtIn || texture->rgb) {
+  if (texture == nullptr || texture->builtIn || texture->layout == GlLayout::Rgb) {
     Log::Error("renderer: cannot update this texture (stale, built in or without alpha)");
     return;
   }
+  const std::size_t bytesPerPixel = texture->layout == GlLayout::Red ? 1 : 4;
   const bool inside = region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
                       region.x <= texture->width - region.width && region.y <= texture->height - region.height;
-  if (!inside || rgba.size() < ByteCount(region.width, region.height)) {
+  if (!inside || pixels.size() < ByteCount(region.width, region.height, bytesPerPixel)) {
     Log::Error("renderer: texture update outside the texture or with too few bytes; ignored");
     return;
   }
   std::vector<std::uint8_t> converted;
-  const std::uint8_t* pixels = rgba.data();
-  if (!texture->premultipliedSource) {
-    converted.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(ByteCount(region.width, region.height)));
+  const std::uint8_t* data = pixels.data();
+  if (texture->layout == GlLayout::Rgba && !texture->premultipliedSource) {
+    converted.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(ByteCount(region.width, region.height)));
     Premultiply(converted);
-    pixels = converted.data();
+    data = converted.data();
   }
+  const GlFormat format = FormatOf(texture->layout);
   glBindTexture(GL_TEXTURE_2D, texture->name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, format.unpackAlignment);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format.format, GL_UNSIGNED_BYTE,
+                  data);
 }
 
 void GlTextureStore::Destroy(TextureId id) {

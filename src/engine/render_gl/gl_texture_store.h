@@ -1,6 +1,7 @@
 // The GPU textures behind TextureIds: uploads (premultiplied on the way in), solid colours,
-// render targets with their framebuffers, RGB textures for captured frames, and reading any of
-// them back. Sizes beyond the GPU's limit and pixel data shorter than its size are refused.
+// render targets with their framebuffers, RGB textures for captured frames, single-channel
+// textures for a movie's planes, and reading any of them back. Sizes beyond the GPU's limit and
+// pixel data shorter than its size are refused.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,19 @@
 
 namespace Engine::Render {
 
+// How a texture stores its pixels.
+enum class GlLayout {
+  Rgba,  // four bytes a pixel
+  Rgb,   // no alpha channel (captures)
+  Red,   // one byte a pixel, sampled as (value, 0, 0, 1)
+};
+
 struct GlTexture {
   unsigned name = 0;
   unsigned framebuffer = 0;  // render targets only
   int width = 0;
   int height = 0;
-  bool rgb = false;                 // no alpha channel (captures)
+  GlLayout layout = GlLayout::Rgba;
   bool premultipliedSource = true;  // how UpdateTexture's pixels arrive
   bool builtIn = false;             // the white and magenta textures: never destroyed by callers
 };
@@ -31,11 +39,13 @@ class GlTextureStore {
   GlTextureStore& operator=(const GlTextureStore&) = delete;
 
   TextureId Create(int width, int height, std::span<const std::uint8_t> rgba, bool premultiplied);
+  TextureId CreateSingleChannel(int width, int height, std::span<const std::uint8_t> values);
   TextureId CreateSolid(Color color);
   TextureId CreateTarget(int width, int height);
   // An RGB texture with a framebuffer, to copy a drawn frame into.
   TextureId CreateRgbTarget(int width, int height);
-  void Update(TextureId texture, RectI region, std::span<const std::uint8_t> rgba);
+  // `pixels` in the texture's layout: RGBA8, or one byte a pixel for a single-channel one.
+  void Update(TextureId texture, RectI region, std::span<const std::uint8_t> pixels);
   void Destroy(TextureId texture);
   // Drops the framebuffer of a target that will only be sampled from now on.
   void ReleaseFramebuffer(TextureId texture);
@@ -47,12 +57,13 @@ class GlTextureStore {
   unsigned NameOrMagenta(TextureId texture) const;
   int MaxSize() const { return maxSize_; }
 
-  // RGBA8 rows top to bottom, as stored (colours premultiplied); empty for a stale handle.
+  // RGBA8 rows top to bottom, as stored (colours premultiplied; a single-channel texture
+  // reads as (value, 0, 0, 255)); empty for a stale handle.
   std::vector<std::uint8_t> Read(TextureId texture) const;
 
  private:
   bool CheckSize(int width, int height, const char* what) const;
-  TextureId Allocate(int width, int height, bool rgb, const void* pixels);
+  TextureId Allocate(int width, int height, GlLayout layout, const void* pixels);
   bool AttachFramebuffer(GlTexture& texture);
 
   HandleTable<TextureId, GlTexture> textures_;

@@ -15,6 +15,7 @@ class RecordingRenderer final : public Render::IRenderer {
     int width = 0, height = 0;
     bool premultiplied = false;
     std::vector<std::uint8_t> pixels;
+    int bytesPerPixel = 4;  // 1 for a single-channel texture
   };
   struct Upload {
     Render::TextureId texture;
@@ -27,14 +28,20 @@ class RecordingRenderer final : public Render::IRenderer {
     textures[id.index] = {width, height, premultiplied, {rgba.begin(), rgba.end()}};
     return id;
   }
+  Render::TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) override {
+    const Render::TextureId id{nextId_++, 1};
+    textures[id.index] = {width, height, true, {values.begin(), values.end()}, 1};
+    return id;
+  }
   Render::TextureId CreateSolidTexture(Color) override { return {nextId_++, 1}; }
-  void UpdateTexture(Render::TextureId texture, Render::RectI region, std::span<const std::uint8_t> rgba) override {
+  void UpdateTexture(Render::TextureId texture, Render::RectI region, std::span<const std::uint8_t> pixels) override {
     uploads.push_back({texture, region});
     Texture& target = textures.at(texture.index);
+    const int size = target.bytesPerPixel;
     for (int y = 0; y < region.height; ++y) {
-      for (int x = 0; x < region.width * 4; ++x) {
-        target.pixels[static_cast<std::size_t>(((region.y + y) * target.width + region.x) * 4 + x)] =
-            rgba[static_cast<std::size_t>(y * region.width * 4 + x)];
+      for (int x = 0; x < region.width * size; ++x) {
+        target.pixels[static_cast<std::size_t>(((region.y + y) * target.width + region.x) * size + x)] =
+            pixels[static_cast<std::size_t>(y * region.width * size + x)];
       }
     }
   }

@@ -1,5 +1,6 @@
 // A movie player for tests of the code that drives one: no decoding, a frame count set by the
-// test, one frame shown per Update once playing, and a record of what it was asked to do.
+// test, one frame shown per Update once playing (always in the same texture, with a material of
+// its own), and a record of what it was asked to do.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,7 @@ class FakeVideoPlayer final : public IVideoPlayer {
   std::int64_t CurrentFrame() const override { return current_; }
   Render::TextureId Texture() const override { return playing_ ? Render::TextureId{7, 1} : Render::TextureId{}; }
   Render::TextureSize TextureSize() const override { return {64, 36}; }
+  Render::MaterialId Material() const override { return playing_ ? Render::MaterialId{5, 1} : Render::MaterialId{}; }
   void SetAudioVolume(float value) override { volume = value; }
 
   std::string openedName;

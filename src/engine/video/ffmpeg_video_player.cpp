@@ -1,7 +1,6 @@
 #include "engine/video/ffmpeg_video_player.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/log.h"
 
@@ -16,7 +15,9 @@ constexpr double kTimeTolerance = 1e-4;
 
 }  // namespace
 
-FFmpegVideoPlayer::FFmpegVideoPlayer(Options options) : options_(options) {}
+FFmpegVideoPlayer::FFmpegVideoPlayer(Options options) : options_(options) {
+  if (options_.renderer) textures_ = std::make_unique<MovieTextures>(*options_.renderer);
+}
 
 FFmpegVideoPlayer::~FFmpegVideoPlayer() {
   Stop();
@@ -75,11 +76,7 @@ void FFmpegVideoPlayer::Play() {
     return;
   }
   frameCount_ = info_->frameCountEstimate;
-  if (options_.renderer && (!texture_.Valid() || size_.width != info_->width || size_.height != info_->height)) {
-    ReleaseTexture();
-    const std::vector<std::uint8_t> black(static_cast<std::size_t>(info_->width) * static_cast<std::size_t>(info_->height) * 4);
-    texture_ = options_.renderer->CreateTexture(info_->width, info_->height, black);
-  }
+  if (textures_) textures_->Prepare(YuvLayout{info_->width, info_->height});
   size_ = {info_->width, info_->height};
   if (stream_) stream_->Resume();
 }
@@ -135,8 +132,7 @@ void FFmpegVideoPlayer::AdvanceClock(double deltaSeconds) {
 void FFmpegVideoPlayer::Show(const MovieFrame& frame) {
   current_ = frame.index;
   shown_ = true;
-  if (!options_.renderer || !texture_.Valid()) return;
-  options_.renderer->UpdateTexture(texture_, Render::RectI{0, 0, size_.width, size_.height}, frame.rgba);
+  if (textures_) textures_->Show(frame.planes, frame.color);
 }
 
 void FFmpegVideoPlayer::CheckEnd() {
@@ -164,9 +160,14 @@ void FFmpegVideoPlayer::ReportProblem() {
 }
 
 void FFmpegVideoPlayer::ReleaseTexture() {
-  if (options_.renderer && texture_.Valid()) options_.renderer->DestroyTexture(texture_);
-  texture_ = {};
+  if (textures_) textures_->Release();
   size_ = {};
 }
+
+Render::TextureId FFmpegVideoPlayer::Texture() const {
+  return shown_ && textures_ ? textures_->Texture() : Render::TextureId{};
+}
+
+Render::MaterialId FFmpegVideoPlayer::Material() const { return textures_ ? textures_->Material() : Render::MaterialId{}; }
 
 }  // namespace Engine::Video

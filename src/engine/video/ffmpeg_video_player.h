@@ -1,5 +1,6 @@
-// The movie player on FFmpeg: a decoding thread per movie, its pictures uploaded into one
-// texture on the main thread when they are due, its sound in a stream of the mixer. The
+// The movie player on FFmpeg: a decoding thread per movie, its pictures uploaded as Y, U and V
+// planes on the main thread when they are due and turned into RGB by a material as they are
+// drawn, its sound in a stream of the mixer. The
 // pictures follow the sound's played position when there is sound to follow, else the game
 // clock; a headless run follows the game clock and waits for each due picture, so the frame
 // shown at a given game frame is the same on every run.
@@ -12,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/video/i_video_player.h"
 #include "engine/video/movie_decoder.h"
+#include "engine/video/movie_textures.h"
 
 namespace Engine::Video {
 
@@ -40,8 +42,10 @@ class FFmpegVideoPlayer final : public IVideoPlayer {
   void Update(double deltaSeconds) override;
   std::int64_t FrameCount() const override;
   std::int64_t CurrentFrame() const override { return current_; }
-  Render::TextureId Texture() const override { return shown_ ? texture_ : Render::TextureId{}; }
+  // The picture's Y plane; Material() adds the other two and makes it RGB.
+  Render::TextureId Texture() const override;
   Render::TextureSize TextureSize() const override { return size_; }
+  Render::MaterialId Material() const override;
   void SetAudioVolume(float volume) override;
 
   // The movie time the last Update showed.
@@ -60,7 +64,7 @@ class FFmpegVideoPlayer final : public IVideoPlayer {
   std::string name_;
   std::unique_ptr<MovieDecoder> decoder_;  // after the stream it writes into: destroyed first
   std::optional<MovieInfo> info_;
-  Render::TextureId texture_;
+  std::unique_ptr<MovieTextures> textures_;  // with a renderer only
   Render::TextureSize size_;
   float volume_ = 1.0f;
   bool playing_ = false;

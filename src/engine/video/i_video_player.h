@@ -42,6 +42,8 @@ class IVideoPlayer {
   // The texture the pictures are shown in; invalid before the first picture.
   virtual Render::TextureId Texture() const = 0;
   virtual Render::TextureSize TextureSize() const = 0;
+  // The material to draw the texture with; the default one for a texture that holds RGBA.
+  virtual Render::MaterialId Material() const { return {}; }
   // 0..1, the volume of the movie's sound.
   virtual void SetAudioVolume(float volume) = 0;
 };

@@ -4,6 +4,13 @@
 #include <string>
 #include <utility>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Engine::Video {
 
 namespace {
@@ -15,6 +22,21 @@ constexpr double kTimeTolerance = 1e-4;
 // decoding thread stuck in a library would take this long.
 constexpr auto kLongestWait = std::chrono::seconds(2);
 constexpr auto kSoundRetry = std::chrono::milliseconds(4);
+constexpr int kDecoderNice = 5;
+
+// The decoding thread (and the codec's threads, which inherit this from it) yields to the main
+// thread: woken by a taken picture it would otherwise preempt the main thread in the middle of
+// its frame, which is where a movie's frame stalls came from. A batch thread is not run on being
+// woken, and its lower weight leaves the main thread the larger share of a busy core; with four
+// pictures queued it stays well ahead all the same.
+void YieldToTheMainThread() {
+#ifdef __linux__
+  const sched_param parameters{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
+  // Per thread on Linux: the tid names this thread alone.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDecoderNice);
+#endif
+}
 
 }  // namespace
 
@@ -33,6 +55,7 @@ MovieDecoder::~MovieDecoder() {
 }
 
 void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
+  YieldToTheMainThread();
   MovieSource source;
   const std::optional<MovieInfo> info = source.Open(std::move(bytes));
   {
@@ -48,7 +71,7 @@ void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
   if (!info) return;
   MovieSource::Sinks sinks;
   sinks.pictureBuffer = [this] { return PictureBuffer(); };
-  sinks.pictureDone = [this](double time) { PictureDone(time); };
+  sinks.pictureDone = [this](double time, YuvColor color) { PictureDone(time, color); };
   sinks.sound = [this](const float* frames, int count, double time) { return WriteSound(frames, count, time); };
   MovieSource::Status status = MovieSource::Status::More;
   while (!stop_ && status == MovieSource::Status::More) status = source.Step(sinks);
@@ -67,22 +90,28 @@ void MovieDecoder::Run(std::shared_ptr<const Bytes> bytes) {
 }
 
 std::uint8_t* MovieDecoder::PictureBuffer() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return stop_ || queue_.size() < static_cast<std::size_t>(options_.queueFrames); });
-  if (stop_) return nullptr;
-  if (!spare_.empty()) {
-    filling_.rgba = std::move(spare_.back());
-    spare_.pop_back();
+  std::size_t bytes = 0;
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || queue_.size() < static_cast<std::size_t>(options_.queueFrames); });
+    if (stop_) return nullptr;
+    if (!spare_.empty()) {
+      filling_.planes = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    bytes = YuvLayout{info_->width, info_->height}.TotalBytes();
   }
-  filling_.rgba.resize(static_cast<std::size_t>(info_->width) * static_cast<std::size_t>(info_->height) * 4);
-  return filling_.rgba.data();
+  // A new buffer is allocated and cleared outside the lock, or the main thread would wait for it.
+  filling_.planes.resize(bytes);
+  return filling_.planes.data();
 }
 
-void MovieDecoder::PictureDone(double time) {
+void MovieDecoder::PictureDone(double time, YuvColor color) {
   {
     const std::lock_guard lock(mutex_);
     filling_.index = decoded_++;
     filling_.time = time;
+    filling_.color = color;
     endTime_ = time + 1.0 / info_->frameRate;
     queue_.push_back(std::move(filling_));
     filling_ = MovieFrame();
@@ -140,7 +169,7 @@ std::optional<MovieFrame> MovieDecoder::TakeFrameAt(double time, bool wait) {
   for (;;) {
     const bool known = !wait || changed_.wait_for(lock, kLongestWait, [&] { return DueKnown(time); });
     while (!queue_.empty() && queue_.front().time <= time + kTimeTolerance) {
-      if (taken) spare_.push_back(std::move(taken->rgba));
+      if (taken) spare_.push_back(std::move(taken->planes));
       taken = std::move(queue_.front());
       queue_.pop_front();
     }
@@ -154,7 +183,7 @@ std::optional<MovieFrame> MovieDecoder::TakeFrameAt(double time, bool wait) {
 
 void MovieDecoder::Recycle(MovieFrame frame) {
   const std::lock_guard lock(mutex_);
-  spare_.push_back(std::move(frame.rgba));
+  spare_.push_back(std::move(frame.planes));
 }
 
 bool MovieDecoder::Finished() const {

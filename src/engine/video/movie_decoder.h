@@ -1,5 +1,5 @@
 // Decodes one movie on a thread of its own, a few pictures ahead of what is shown: pictures
-// wait in a short queue of RGBA frames for the main thread to take them when they are due;
+// wait in a short queue, as Y, U and V planes, for the main thread to take them when they are due;
 // sound goes straight into an audio stream. Destroying the decoder stops and joins the thread,
 // whatever it was waiting for.
 #pragma once
@@ -22,7 +22,8 @@ namespace Engine::Video {
 struct MovieFrame {
   std::int64_t index = 0;  // 0 for the first picture
   double time = 0;         // seconds from the start of the movie
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> planes;  // YuvLayout of the movie's size
+  YuvColor color;
 };
 
 class MovieDecoder {
@@ -67,7 +68,7 @@ class MovieDecoder {
  private:
   void Run(std::shared_ptr<const Bytes> bytes);
   std::uint8_t* PictureBuffer();
-  void PictureDone(double time);
+  void PictureDone(double time, YuvColor color);
   bool WriteSound(const float* frames, int count, double time);
   bool DueKnown(double time) const;  // with mutex_ held
 

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -179,22 +180,71 @@ std::optional<MovieInfo> MovieSource::Open(std::shared_ptr<const Bytes> bytes) {
 
 namespace {
 
+YuvColor ColorOf(const AVFrame& frame, int height) {
+  YuvColor color;
+  switch (frame.colorspace) {
+    case AVCOL_SPC_BT709: color.matrix = YuvMatrix::Bt709; break;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_SMPTE240M:
+    case AVCOL_SPC_FCC: color.matrix = YuvMatrix::Bt601; break;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: color.matrix = YuvMatrix::Bt2020; break;
+    default: color.matrix = GuessMatrix(height); break;
+  }
+  color.fullRange = frame.color_range == AVCOL_RANGE_JPEG || frame.format == AV_PIX_FMT_YUVJ420P;
+  return color;
+}
+
+bool IsPlanesAsDecoded(const AVFrame& frame, const MovieInfo& info) {
+  return (frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P) && frame.width == info.width &&
+         frame.height == info.height;
+}
+
+// Any other form or size goes through the scaler, which keeps the range and the matrix so
+// that the shader reads the planes as the stream describes them. False when it cannot.
+bool PrepareScaler(MovieSource::Codecs& c, const AVFrame& frame, YuvColor color) {
+  c.scaler = sws_getCachedContext(c.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                  c.info.width, c.info.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                  nullptr);
+  if (!c.scaler) return false;
+  const int space = color.matrix == YuvMatrix::Bt709    ? SWS_CS_ITU709
+                    : color.matrix == YuvMatrix::Bt2020 ? SWS_CS_BT2020
+                                                        : SWS_CS_ITU601;
+  const int* coefficients = sws_getCoefficients(space);
+  const int range = color.fullRange ? 1 : 0;
+  sws_setColorspaceDetails(c.scaler, coefficients, range, coefficients, range, 0, 1 << 16, 1 << 16);
+  return true;
+}
+
+void WritePlanes(MovieSource::Codecs& c, const AVFrame& frame, bool asDecoded, std::uint8_t* buffer) {
+  const YuvLayout layout{c.info.width, c.info.height};
+  std::uint8_t* planes[4] = {buffer, buffer + layout.UOffset(), buffer + layout.VOffset(), nullptr};
+  int strides[4] = {layout.width, layout.ChromaWidth(), layout.ChromaWidth(), 0};
+  if (!asDecoded) {
+    sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    return;
+  }
+  av_image_copy_plane(planes[0], strides[0], frame.data[0], frame.linesize[0], layout.width, layout.height);
+  for (int plane = 1; plane < 3; ++plane) {
+    av_image_copy_plane(planes[plane], strides[plane], frame.data[plane], frame.linesize[plane], layout.ChromaWidth(),
+                        layout.ChromaHeight());
+  }
+}
+
 bool ConvertPicture(MovieSource::Codecs& c, const MovieSource::Sinks& sinks) {
   const AVFrame& frame = *c.frame;
-  c.scaler = sws_getCachedContext(c.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                  c.info.width, c.info.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
-  if (!c.scaler) return true;  // a picture in a form we cannot convert is passed over
+  const YuvColor color = ColorOf(frame, c.info.height);
+  const bool asDecoded = IsPlanesAsDecoded(frame, c.info);
+  if (!asDecoded && !PrepareScaler(c, frame, color)) return true;  // a form we cannot convert is passed over
   const std::int64_t pts = frame.best_effort_timestamp;
   const AVStream* stream = c.format->streams[c.videoIndex];
   const double time = pts != AV_NOPTS_VALUE ? Seconds(pts, stream->time_base) - c.startTime : c.nextPictureTime;
   std::uint8_t* buffer = sinks.pictureBuffer();
   if (!buffer) return false;
-  std::uint8_t* planes[4] = {buffer, nullptr, nullptr, nullptr};
-  int strides[4] = {c.info.width * 4, 0, 0, 0};
-  sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  WritePlanes(c, frame, asDecoded, buffer);
   c.nextPictureTime = time + c.frameSeconds;
-  sinks.pictureDone(time);
+  sinks.pictureDone(time, color);
   return true;
 }
 

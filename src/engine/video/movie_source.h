@@ -1,6 +1,7 @@
 // The FFmpeg side of movie playback: demuxes a movie held in memory, decodes its first video
-// and first audio stream, turns pictures into RGBA of the movie's size and sound into 48 kHz
-// stereo float. It runs on the decoding thread and hands its output to the sinks it is given.
+// and first audio stream, hands pictures on as Y, U and V planes of the movie's size (copied as
+// decoded when they are 8-bit 4:2:0, converted to that otherwise) and sound as 48 kHz stereo
+// float. It runs on the decoding thread and hands its output to the sinks it is given.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/fs/bytes.h"
+#include "engine/video/yuv_picture.h"
 
 namespace Engine::Video {
 
@@ -30,10 +32,11 @@ class MovieSource {
   static constexpr int kMaxSide = 4096;
 
   struct Sinks {
-    // A buffer of width x height x 4 bytes for the next picture; null ends the decoding.
+    // A buffer of YuvLayout{width, height}.TotalBytes() for the next picture; null ends the
+    // decoding.
     std::function<std::uint8_t*()> pictureBuffer;
     // The picture just written into that buffer, shown at `time` seconds from the start.
-    std::function<void(double time)> pictureDone;
+    std::function<void(double time, YuvColor color)> pictureDone;
     // Interleaved stereo frames starting at `time`; false ends the decoding.
     std::function<bool(const float* frames, int count, double time)> sound;
   };

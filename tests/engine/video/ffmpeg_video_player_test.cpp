@@ -27,12 +27,13 @@ std::shared_ptr<const Bytes> Fixture(const std::string& name) {
   return bytes;
 }
 
-// The fixtures' frames carry their number in eight stripes of 8 pixels, white for a set bit.
+// The fixtures' frames carry their number in eight stripes of 8 pixels, white for a set bit;
+// the texture shown holds the picture's Y plane (16 black, 235 white).
 int ShownNumber(const RecordingRenderer& renderer, Render::TextureId texture) {
   const RecordingRenderer::Texture& t = renderer.textures.at(texture.index);
   int number = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    const std::size_t at = static_cast<std::size_t>((t.height / 2 * t.width + bit * 8 + 4) * 4);
+    const std::size_t at = static_cast<std::size_t>((t.height / 2 * t.width + bit * 8 + 4) * t.bytesPerPixel);
     if (t.pixels[at] > 128) number |= 1 << bit;
   }
   return number;

@@ -1,0 +1,55 @@
+// The sound device on SDL: with the dummy driver it pulls the mix as a sound card would; with no
+// usable driver at all the mix is still pulled (sounds run to their end) and the log says once
+// that nothing is heard.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/log.h"
+
+namespace {
+
+// Waits (up to a generous limit: the device's thread runs on its own clock) until the device
+// has pulled at least `frames` frames; the frames pulled.
+std::int64_t PulledAtLeast(const Engine::Audio::Mixer& mixer, std::int64_t frames) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (mixer.RenderedFrames() < frames && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return mixer.RenderedFrames();
+}
+
+struct DriverCase {
+  const char* driver;
+  bool silent;
+};
+
+class AudioDeviceDriver : public testing::TestWithParam<DriverCase> {};
+
+TEST_P(AudioDeviceDriver, PullsTheMixAndSaysOnceWhenNothingIsHeard) {
+  setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+  Engine::Log::Capture log;
+  Engine::Audio::Mixer mixer;
+  {
+    Engine::Audio::AudioDevice device(mixer);
+    EXPECT_EQ(device.Silent(), GetParam().silent);
+    EXPECT_GE(PulledAtLeast(mixer, 4 * Engine::Audio::AudioDevice::kPeriodFrames),
+              4 * Engine::Audio::AudioDevice::kPeriodFrames);
+  }
+  int told = 0;
+  for (const std::string& line : log.Lines()) told += line.find("no sound device") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(told, GetParam().silent ? 1 : 0);
+  const std::int64_t after = mixer.RenderedFrames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(mixer.RenderedFrames(), after) << "nothing pulls once the device is gone";
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceDriver,
+                         testing::Values(DriverCase{"dummy", false}, DriverCase{"no-such-driver", true}));
+
+}  // namespace
