@@ -1,8 +1,9 @@
 // The sound device on SDL: with the dummy driver it pulls the mix as a sound card would; with no
 // usable driver at all the mix is still pulled (sounds run to their end) and the log says once
-// that nothing is heard.
+// that nothing is heard. Either way a capture given to it keeps what was pulled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -34,8 +35,9 @@ TEST_P(AudioDeviceDriver, PullsTheMixAndSaysOnceWhenNothingIsHeard) {
   setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
   Engine::Log::Capture log;
   Engine::Audio::Mixer mixer;
+  Engine::Audio::AudioCapture capture(Engine::Audio::Mixer::kSampleRate, Engine::Audio::Mixer::kChannels);
   {
-    Engine::Audio::AudioDevice device(mixer);
+    Engine::Audio::AudioDevice device(mixer, &capture);
     EXPECT_EQ(device.Silent(), GetParam().silent);
     EXPECT_GE(PulledAtLeast(mixer, 4 * Engine::Audio::AudioDevice::kPeriodFrames),
               4 * Engine::Audio::AudioDevice::kPeriodFrames);
@@ -46,6 +48,8 @@ TEST_P(AudioDeviceDriver, PullsTheMixAndSaysOnceWhenNothingIsHeard) {
   const std::int64_t after = mixer.RenderedFrames();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(mixer.RenderedFrames(), after) << "nothing pulls once the device is gone";
+  EXPECT_EQ(capture.Frames(), std::min(after, capture.CapacityFrames())) << "every pulled frame that fits is kept";
+  EXPECT_EQ(capture.Full(), after > capture.CapacityFrames());
   unsetenv("SDL_AUDIODRIVER");
 }
 
