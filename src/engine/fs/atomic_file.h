@@ -1,0 +1,23 @@
+// Files that must never be left half written (saves, settings): the new content goes to a
+// temporary file in the same folder, is flushed to the disk, and then takes the old file's
+// place by a rename, so a crash or a power cut leaves either the old file or the new one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace Engine {
+
+struct WriteResult {
+  std::string error;  // empty: written
+  bool Ok() const { return error.empty(); }
+};
+
+// Writes `bytes` to `path` as described above. With `keepPrevious`, the file being replaced
+// stays beside the new one as `path` + ".bak" (replacing an older ".bak"). The folder must exist.
+WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                bool keepPrevious = false);
+
+}  // namespace Engine
