@@ -38,6 +38,9 @@ void ADVManager::LoadState(const SaveData& saveData) {
   services_.stage->ResetBackground();
   globals.lflg = saveData.lflg.Clone();
   globals.lwrk = saveData.lwrk.Clone();
+  // The save keeps the scenario it was made in; the rebuild from the scene line need not pass
+  // the `title` that set it, so without this a load shows another chapter's title.
+  if (saveData.Scenario) CurrentScenario = Scenario::GetClone(*saveData.Scenario);
   const LogItemPtr position = saveData.GetLogItem();
   if (!position) {
     // A save without a log has no position: start its scenario from the beginning rather
