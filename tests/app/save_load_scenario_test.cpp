@@ -180,3 +180,34 @@ TEST(SaveLoadScenario, LoadingAnEmptySlotChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the app during play, or sending it to the background, keeps the position as the
+// instant save; closing also ends the run, and nothing of the frame it came in runs.
+TEST(SaveLoadScenario, QuitAndFocusLossWriteTheInstantSave) {
+  auto s = StartSaveSlot();
+  ASSERT_TRUE(s->PlayUntil("呼ばれた先の一つ目。"));
+  s->Game().OnFocusLost();
+  ASSERT_TRUE(s->Game().Saves().InstantSaveData());
+  EXPECT_EQ(s->Game().Saves().InstantSaveData()->Log.back()->Text, "呼ばれた先の一つ目。");
+  EXPECT_FALSE(s->Game().Ended()) << "the game goes on in the background";
+
+  ASSERT_TRUE(s->PlayUntil(kSavedLine));
+  const std::int64_t commands = s->Game().CommandsRun();
+  s->Input("quit");
+  EXPECT_TRUE(s->Game().Ended());
+  EXPECT_TRUE(s->Game().HasQuit());
+  EXPECT_EQ(s->run->Events("quit").size(), 1u);
+  EXPECT_EQ(s->run->Events("end").size(), 0u) << "the scenario did not end";
+  const SaveData& instant = *s->Game().Saves().InstantSaveData();
+  EXPECT_EQ(instant.Log.back()->Text, kSavedLine);
+  EXPECT_EQ(instant.Log.back()->StackFrames.size(), 1u);
+  EXPECT_EQ(instant.SaveDateTime, 638000000000000000);
+  s->Game().RunFrames(10);
+  EXPECT_EQ(s->Game().CommandsRun(), commands);
+  EXPECT_FALSE(s->run->Dump()["ended"]);
+  EXPECT_TRUE(s->run->Dump()["quit"]);
+}
+
+}  // namespace
