@@ -49,12 +49,13 @@ struct SaveRun {
   }
 };
 
-std::unique_ptr<SaveRun> StartSaveSlot() {
+std::unique_ptr<SaveRun> StartSaveSlot(std::function<std::vector<std::uint8_t>()> screenshot = {}) {
   auto s = std::make_unique<SaveRun>();
-  s->run = ScenarioTest::StartOnScreen("save_slot", "", [&s](App::HeadlessGame::Options& options) {
+  s->run = ScenarioTest::StartOnScreen("save_slot", "", [&s, &screenshot](App::HeadlessGame::Options& options) {
     options.mixer = &s->mixer;
     options.loadClip = [&s](std::string_view name, bool introLoop) { return s->clips.Load(name, introLoop); };
     options.now = [] { return std::int64_t{638000000000000000}; };
+    options.screenshot = std::move(screenshot);
   });
   return s;
 }
@@ -208,6 +209,29 @@ TEST(SaveLoadScenario, QuitAndFocusLossWriteTheInstantSave) {
   EXPECT_EQ(s->Game().CommandsRun(), commands);
   EXPECT_FALSE(s->run->Dump()["ended"]);
   EXPECT_TRUE(s->run->Dump()["quit"]);
+}
+
+}  // namespace
+
+namespace {
+
+// A save takes the drawn stage as its thumbnail when the run draws, none when it does not;
+// the instant save never keeps one.
+TEST(SaveLoadScenario, ASlotSaveKeepsTheDrawnStageAsItsThumbnail) {
+  const std::vector<std::uint8_t> picture{0x89, 'P', 'N', 'G'};
+  for (const bool draws : {true, false}) {
+    SCOPED_TRACE(draws ? "drawing" : "not drawing");
+    auto s = StartSaveSlot(draws ? std::function<std::vector<std::uint8_t>()>([&picture] { return picture; }) : nullptr);
+    ASSERT_TRUE(s->PlayUntil(kSavedLine));
+    s->Input("save 3");
+    s->Input("quit");
+    const auto& slots = s->Game().Saves().SaveDatas();
+    ASSERT_TRUE(slots.contains(3));
+    EXPECT_EQ(slots.at(3).ScreenShot, draws ? picture : std::vector<std::uint8_t>{});
+    EXPECT_EQ(slots.at(3).SaveDateTime, 638000000000000000);
+    EXPECT_EQ(slots.at(3).Log.back()->Text, kSavedLine);
+    EXPECT_TRUE(s->Game().Saves().InstantSaveData()->ScreenShot.empty());
+  }
 }
 
 }  // namespace
