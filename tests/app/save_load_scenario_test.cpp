@@ -66,6 +66,7 @@ std::unique_ptr<SaveRun> StartSaveSlot(std::function<std::vector<std::uint8_t>()
 //   not to one save, so what was reached after the save stays reached;
 // - sound.channels: only channel 0's music and stream effect are saved (with the saved line's
 //   voices); a voice or effect of an earlier line still sounding at the save is over after a load.
+// The player's skip and auto modes are not saved either; both are off here, so they compare.
 Json Restorable(Json dump) {
   for (const char* key : {"frame", "gflg", "gwrk", "appearedCharacters", "alreadyReadScenes"}) dump.erase(key);
   dump["sound"].erase("channels");
