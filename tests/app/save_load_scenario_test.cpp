@@ -236,3 +236,25 @@ TEST(SaveLoadScenario, ASlotSaveKeepsTheDrawnStageAsItsThumbnail) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load while the play after the save still waits for a transition: what that wait hands
+// on when it ends must not move the rebuilt play past the saved line.
+TEST(SaveLoadScenario, AWaitOfThePlayBeforeTheLoadDoesNotMoveTheLoadedPlayOn) {
+  auto s = StartSaveSlot();
+  ASSERT_TRUE(s->PlayUntil(kSavedLine));
+  s->Input("save 3");
+  s->Game().Clicks().OnPointerClick();
+  for (int i = 0; i < 200 && s->run->FrameOf("bg FILE:bg_room") < 0; ++i) s->Game().RunFrames(1);
+  ASSERT_GE(s->run->FrameOf("bg FILE:bg_room"), 0);
+  s->Input("load 3");
+  ASSERT_TRUE(s->PlayUntil(kSavedLine));
+  s->Game().RunFrames(120);
+  const Json dump = s->run->Dump();
+  EXPECT_EQ(dump["message"]["text"], kSavedLine) << "still waiting for the tap";
+  EXPECT_EQ(dump["log"].back()["text"], kSavedLine);
+  EXPECT_EQ(dump["lflg"], (Json{{"1", 1}, {"2", 1}}));
+}
+
+}  // namespace
