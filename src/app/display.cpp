@@ -93,6 +93,9 @@ void Display::HandleEvents(const Listeners& listeners) {
         Resize(event.resize.drawableWidth, event.resize.drawableHeight);
         break;
       case Engine::PlatformEventKind::Exposed: renderer_->RequestPresent(); break;
+      case Engine::PlatformEventKind::FocusLost:
+        if (listeners.focusLost) listeners.focusLost();
+        break;
       default: break;
     }
   }
@@ -109,7 +112,7 @@ void Display::Draw() {
   }
 }
 
-bool Display::SaveScreenshot(const std::string& path) {
+std::vector<std::uint8_t> Display::ScreenshotPng() {
   Engine::Image image;
   image.width = static_cast<int>(Engine::Render::kStageWidth);
   image.height = static_cast<int>(Engine::Render::kStageHeight);
@@ -117,9 +120,14 @@ bool Display::SaveScreenshot(const std::string& path) {
   image.premultiplied = true;
   if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Engine::Log::Error("screenshot: the stage could not be read back");
-    return false;
+    return {};
   }
-  const std::vector<std::uint8_t> png = Engine::EncodePng(image);
+  return Engine::EncodePng(image);
+}
+
+bool Display::SaveScreenshot(const std::string& path) {
+  const std::vector<std::uint8_t> png = ScreenshotPng();
+  if (png.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) {

@@ -3,9 +3,11 @@
 // loop hands it the platform's events and asks it to draw when something needs the picture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/resource_texture_provider.h"
 #include "engine/platform/platform.h"
@@ -45,6 +47,8 @@ class Display {
     std::function<void(const Engine::KeyEvent&)> keyUp;
     // The wheel turned over no scroll view; positive y is away from the player.
     std::function<void(const Engine::WheelEvent&)> wheel;
+    // The window lost the input focus (another window came to the front, or it was minimised).
+    std::function<void()> focusLost;
   };
   // Reads the frame's events: pointers to the canvas, the rest to `listeners`, resizes to the
   // renderer.
@@ -52,6 +56,8 @@ class Display {
 
   // Draws what changed and shows it; a frame where nothing changed costs no drawing.
   void Draw();
+  // The stage as drawn, as PNG bytes; empty (logged) when it cannot be read back.
+  std::vector<std::uint8_t> ScreenshotPng();
   // The stage as drawn, written as a PNG file; false (logged) when it cannot be written.
   bool SaveScreenshot(const std::string& path);
 

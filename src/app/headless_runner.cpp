@@ -124,6 +124,11 @@ void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& scree
     display->Draw();
     return display->Renderer().CaptureFrame();
   };
+  // A save's thumbnail: the stage as it is at the save.
+  game.screenshot = [display] {
+    display->Draw();
+    return display->ScreenshotPng();
+  };
 }
 
 // A movie's file by its name, as the resource layer finds it; null when it is not there.

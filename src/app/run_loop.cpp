@@ -35,6 +35,7 @@ Display::Listeners GameScreenListeners(HeadlessGame& game) {
   listeners.wheel = [&game](const Engine::WheelEvent& wheel) {
     if (wheel.delta.y < 0) game.Clicks().OnPointerClick();
   };
+  listeners.focusLost = [&game] { game.OnFocusLost(); };
   return listeners;
 }
 
@@ -87,6 +88,8 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
+  // The window was closed during play: the position is kept as when the app goes away.
+  if (display.Platform().QuitRequested()) game.QuitGame();
   return game.Ended();
 }
 

@@ -19,6 +19,7 @@
 #include "interpreter/game_screen_services.h"
 #include "interpreter/icommand.h"
 #include "interpreter/message_receiver.h"
+#include "interpreter/save_position_finder.h"
 #include "script/globals.h"
 #include "script/log_item.h"
 #include "script/save_data.h"
@@ -63,8 +64,11 @@ class ADVManager : private ADV::Common::IVariableSource {
   // The continuation handed to every handler: it only arms the trigger.
   void Next() { CallNextTrigger = true; }
   void NextImpl();
+  // A loaded position retires the continuations handed out before it.
   ADV::Commands::Base::Next Continuation() {
-    return [this] { CallNextTrigger = true; };
+    return [this, epoch = continuationEpoch_] {
+      if (epoch == continuationEpoch_) CallNextTrigger = true;
+    };
   }
   void SkipTo(int programCounter, int loadEndProgramCounter, Action next);
   bool IsLoadEnd() const;
@@ -162,6 +166,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   void EndScenario();
   void ResumeAt(int pc, int start, Action next);
   void UpdateLocalAssets(AssetScope archive);
+  // Drops what the play before a load left waiting: continuations, choice, skip, voices.
+  void ForgetPlayInProgress();
+  SavePositionFinder::ResumePoint FindResumePoint(const LogItem& item) const;
 
   GameScreenServices services_;
   ADV::Common::ScriptParser scriptParser;
@@ -172,6 +179,7 @@ class ADVManager : private ADV::Common::IVariableSource {
   bool debugTrailingLineFeed_ = true;
   std::size_t debugLength_ = 0;
   bool ended_ = false;
+  std::uint64_t continuationEpoch_ = 0;
 };
 
 }  // namespace ADV::Manager

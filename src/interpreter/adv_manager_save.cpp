@@ -1,6 +1,7 @@
 // Building save data and the log, and restoring a saved position.
 #include <utility>
 
+#include "engine/core/log.h"
 #include "interpreter/adv_manager.h"
 
 namespace ADV::Manager {
@@ -37,11 +38,15 @@ void ADVManager::LoadState(const SaveData& saveData) {
   services_.stage->ResetBackground();
   globals.lflg = saveData.lflg.Clone();
   globals.lwrk = saveData.lwrk.Clone();
+  // The save keeps the scenario it was made in; the rebuild from the scene line need not pass
+  // the `title` that set it, so without this a load shows another chapter's title.
+  if (saveData.Scenario) CurrentScenario = Scenario::GetClone(*saveData.Scenario);
   const LogItemPtr position = saveData.GetLogItem();
   if (!position) {
     // A save without a log has no position: start its scenario from the beginning rather
     // than leave the screen black.
     Log.clear();
+    ForgetPlayInProgress();
     Run(InitialScriptName, std::nullopt, InitialScriptLine, 0,
         [this] { services_.systemOverlayController->FadeIn(nullptr); });
     return;
@@ -55,19 +60,60 @@ void ADVManager::LoadState(const SaveData& saveData) {
 }
 
 void ADVManager::LoadLogItem(const LogItemPtr& logItem, Action next) {
+  ForgetPlayInProgress();
   Choices = logItem->Choices;
   ChoicesCount = 0;
-  Run(logItem->ScriptFileName, std::nullopt, logItem->LineNumber, logItem->StartLineNumber,
-      [this, logItem, next = std::move(next)] {
-        services_.chooseManager->Close();
-        services_.windowManager->ShowMessageTexts();
-        StackFrames = logItem->StackFrames;
-        if (next) next();
-        services_.soundManager->RestoreBGMState(logItem->BGMState);
-        services_.soundManager->RestoreStreamSEState(logItem->streamSEState);
-        CurrentVoiceFileName = logItem->VoiceFileName;
-        if (!CurrentVoiceFileName.empty()) services_.soundManager->PlayVoices(CurrentVoiceFileName);
-      });
+  services_.soundManager->StopAll();
+  Load(logItem->ScriptFileName, "");
+  const SavePositionFinder::ResumePoint point = FindResumePoint(*logItem);
+  Action after = [this, logItem, next = std::move(next)] {
+    services_.chooseManager->Close();
+    services_.windowManager->ShowMessageTexts();
+    StackFrames = logItem->StackFrames;
+    if (next) next();
+    services_.soundManager->RestoreBGMState(logItem->BGMState);
+    services_.soundManager->RestoreStreamSEState(logItem->streamSEState);
+    CurrentVoiceFileName = logItem->VoiceFileName;
+    if (!CurrentVoiceFileName.empty()) services_.soundManager->PlayVoices(CurrentVoiceFileName);
+  };
+  // What Run does after loading the script, at the line where the saved message is now.
+  if (point.lineNumber != 0) {
+    ResumeAt(point.lineNumber, point.startLineNumber, std::move(after));
+  } else {
+    after();
+  }
+  CallNextTrigger = true;
+}
+
+void ADVManager::ForgetPlayInProgress() {
+  // Handlers still waiting for the play that is left behind must not move the new one on.
+  ++continuationEpoch_;
+  services_.chooseManager->Close();
+  if (Skip == 0) Skip = -1;
+  SkipEnd = -1;
+  afterSkipAction = nullptr;
+  continueTextStartLine.reset();
+  services_.windowManager->EndContinuedText();
+  PlanToPlayVoiceList.clear();
+  CurrentVoiceFileName.clear();
+  PrevSceneLineNumber = 0;
+}
+
+SavePositionFinder::ResumePoint ADVManager::FindResumePoint(const LogItem& item) const {
+  const SavePositionFinder::ResumePoint point = SavePositionFinder(scriptParser).Find(item);
+  const std::string where = item.ScriptFileName + " line " + std::to_string(item.LineNumber);
+  switch (point.outcome) {
+    case SavePositionFinder::Outcome::AtSavedLine: break;
+    case SavePositionFinder::Outcome::Moved:
+      Engine::Log::Info("the saved line " + where + " has moved to line " +
+                        std::to_string(point.lineNumber) + " in the script as it is now");
+      break;
+    case SavePositionFinder::Outcome::Missing:
+      Engine::Log::Warning("the saved line " + where + " is no longer in the script; the game " +
+                           "goes on from its scene line " + std::to_string(point.lineNumber));
+      break;
+  }
+  return point;
 }
 
 void ADVManager::OnApplicationPause(std::int64_t now) {

@@ -1,8 +1,8 @@
 #include "text_sound/window_manager.h"
 
 #include <cmath>
-#include <ctime>
 
+#include "engine/core/date_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -184,7 +184,8 @@ void WindowManager::SetMessage(const std::string& name, const std::string& text,
 
 void WindowManager::WriteInstantSave() {
   if (!manager_) return;
-  manager_->MakeCurrentSaveData(static_cast<std::int64_t>(std::time(nullptr)), nullptr, false);
+  // A save's date is local-time ticks, as the save screen shows it.
+  manager_->MakeCurrentSaveData(Engine::DateTime::LocalNowTicks(), nullptr, false);
   if (ADVManager::CurrentSaveData) manager_->Services().saveStore->SaveInstantSaveData(&*ADVManager::CurrentSaveData);
   IsSaveInstantSaveData = false;
 }

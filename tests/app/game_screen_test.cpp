@@ -2,6 +2,7 @@
 // window fades, repeat button and answer buttons, checked on the trace and the state dump.
 #include <gtest/gtest.h>
 
+#include "engine/core/date_time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/node.h"
 #include "engine/ui/screen.h"
@@ -172,6 +173,8 @@ TEST(GameScreen, InstantSaveIsWrittenByTheFirstLineAfterItIsArmed) {
   ASSERT_TRUE(run->game->Saves().InstantSaveData());
   EXPECT_FALSE(run->game->View()->Window().IsSaveInstantSaveData);
   EXPECT_EQ(run->game->Saves().InstantSaveData()->Log.back()->Text, "二つ目の台詞。");
+  EXPECT_GT(run->game->Saves().InstantSaveData()->SaveDateTime, Engine::DateTime::kUnixEpochTicks)
+      << "the date is in ticks since 0001-01-01, not in Unix seconds";
 }
 
 TEST(GameScreen, NoInstantSaveDuringSceneReplay) {

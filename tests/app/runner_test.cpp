@@ -205,4 +205,42 @@ TEST_F(Runner, GameFontOutsideTheGameFolderIsRefused) {
   EXPECT_EQ(Dump()["lflg"], (Json{{"1", 1}}));
 }
 
+// Save, load and quit from the input file on the demo game: the trace tells of each, the loaded
+// position shows the line that was on screen at the save, and quitting ends the run as asked.
+TEST_F(Runner, SaveLoadAndQuitFromTheInputFile) {
+  options_.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "samples/game").string();
+  options_.frames = 1000;
+  std::ofstream(temp_ / "input.txt") << "200 save 3\n300 tap 640 360\n310 tap 640 360\n400 load 3\n600 quit\n";
+  options_.inputFile = (temp_ / "input.txt").string();
+  ASSERT_EQ(Run(), 0) << err_.str();
+  std::string shownAtSave, shownLast;
+  int saves = 0, loads = 0, quits = 0;
+  for (const Json& e : Trace()) {
+    if (e["ev"] == "msg") {
+      if (e["frame"] <= 200) shownAtSave = e["text"];
+      shownLast = e["text"];
+    }
+    if (e["ev"] == "save" && e["what"] == "slot") {
+      EXPECT_EQ(e["slot"], 3);
+      EXPECT_EQ(e["frame"], 200);
+      ++saves;
+    }
+    if (e["ev"] == "load") {
+      EXPECT_EQ(e["slot"], 3);
+      EXPECT_EQ(e["frame"], 400);
+      ++loads;
+    }
+    quits += e["ev"] == "quit";
+    EXPECT_LE(e["frame"].get<int>(), 600) << "nothing runs after the quit";
+  }
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(quits, 1);
+  ASSERT_FALSE(shownAtSave.empty());
+  EXPECT_EQ(shownLast, shownAtSave);
+  const Json dump = Dump();
+  EXPECT_TRUE(dump["quit"]);
+  EXPECT_FALSE(dump["ended"]);
+}
+
 }  // namespace

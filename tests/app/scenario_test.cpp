@@ -157,6 +157,7 @@ TEST(Scenario, EndReplayOutsideReplayRecordsItsSceneOnce) {
   const Json dump = run->Dump();
   EXPECT_EQ(dump["alreadyReadScenes"], Json::array({"sceneA"}));
   EXPECT_EQ(dump["lflg"], (Json{{"1", 1}, {"2", 1}, {"3", 1}}));
+  EXPECT_EQ(run->game->Saves().GlobalWrites(), 2) << "each endreplay met in normal play writes the global data";
 }
 
 TEST(Scenario, EndReplayInsideReplayClosesAtItsOwnLabel) {

@@ -38,6 +38,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
         trace_.Write("screen", Json{{"what", what}, {"name", name}});
       }) {
   if (options_.keepTraceInMemory) trace_.KeepInMemory();
+  if (options_.screenshot) screens_.UsePicture(options_.screenshot);
   window_ = &headlessWindow_;
   choices_ = &headlessChoices_;
   overlay_ = &headlessOverlay_;
@@ -210,6 +211,9 @@ void HeadlessGame::Apply(const InputEvent& event) {
       Engine::Log::Warning("input at frame " + std::to_string(event.frame) +
                            ": nothing on the game screen takes this event yet");
       break;
+    case Kind::Save: SaveToSlot(event.number); break;
+    case Kind::Load: LoadFromSlot(event.number); break;
+    case Kind::Quit: QuitGame(); break;
   }
   trace_.Write("input", Json{{"kind", static_cast<int>(event.kind)}});
 }
@@ -268,14 +272,15 @@ bool HeadlessGame::ApplyMenu(const std::string& button) {
 void HeadlessGame::RunFrame() {
   // Input of frame F happens at its start, before its updates; events are traced as of F.
   frame_ = loop_.FrameCount() + 1;
-  while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_) {
+  while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_ && !quit_) {
     Apply(events_[nextEvent_++]);
   }
+  if (quit_) return;  // the app is gone: nothing of this frame runs
   if (options_.autoPlay && choices_->IsOpen()) choices_->Choose(0);
   // As a player would: a tap once the line is fully shown, none that only completes it.
   if (options_.autoPlay && clicks_.IsWaitingForClick() && window_->IsTextComplete()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
-  if (Ended() && !endTraced_) {
+  if (screens_.GameScreenClosed() && !endTraced_) {
     endTraced_ = true;
     trace_.Write("end");
   }

@@ -54,6 +54,10 @@ class HeadlessGame {
     // its transitions; both none when nothing is drawn.
     Engine::Render::IRenderer* renderer = nullptr;
     std::function<Engine::Render::TextureId()> grabFrame;
+    // With a renderer: the stage drawn now, as a PNG, for the thumbnails of saves.
+    std::function<std::vector<std::uint8_t>()> screenshot;
+    // Now as a save's date (local-time ticks); none: the wall clock.
+    std::function<std::int64_t()> now;
     // Where character sprites find their description files.
     std::function<std::optional<std::string>(std::string_view name)> loadText;
     // The player movies play on and where their files come from; without a player the `movie`
@@ -83,7 +87,18 @@ class HeadlessGame {
   bool RunUntilEnd(std::int64_t maxFrames);
   void RunFrames(std::int64_t frames);
 
-  bool Ended() const { return screens_.GameScreenClosed(); }
+  // The run is over: the game screen has closed or the player quit.
+  bool Ended() const { return screens_.GameScreenClosed() || quit_; }
+  bool HasQuit() const { return quit_; }
+
+  // What the menu's save does: the position with a thumbnail (when the run draws) into `slot`.
+  void SaveToSlot(int slot);
+  // The position of `slot` rebuilt on this game screen; false (logged) when the slot is empty.
+  bool LoadFromSlot(int slot);
+  // The app closed during play: the instant save is written, then the run ends.
+  void QuitGame();
+  // The app lost the focus (sent to the background): the instant save is written.
+  void OnFocusLost();
   // A key by its name ("Enter", "Up", "Digit2"): Enter and Space advance; while a choice is
   // open, Up and Down move the selection, Enter and Space answer with it, 1 to 8 answer directly.
   void PressKey(std::string_view name);
@@ -130,6 +145,7 @@ class HeadlessGame {
   void TraceMessage(const std::string& name, const std::string& text);
   void TraceChoice(const std::vector<std::string>& labels, int taken);
   void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
+  std::int64_t Now() const;
 
   Options options_;
   Engine::FrameLoop loop_;
@@ -167,6 +183,7 @@ class HeadlessGame {
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;
   bool endTraced_ = false;
+  bool quit_ = false;
   std::int64_t frame_ = 0;
   std::int64_t commandsRun_ = 0;
   std::int64_t firstCommandFrame_ = -1;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "interpreter/game_screen_services.h"
 
@@ -12,13 +13,17 @@ namespace App {
 class HeadlessScreens : public ADV::Manager::IScreenHost {
  public:
   using Listener = std::function<void(const std::string& what, const std::string& name)>;
+  // The drawn frame as a PNG; empty when the run draws nothing.
+  using Picture = std::function<std::vector<std::uint8_t>()>;
   explicit HeadlessScreens(Listener listener) : listener_(std::move(listener)) {}
+
+  void UsePicture(Picture picture) { picture_ = std::move(picture); }
 
   void LoadScene(std::string_view name) override { listener_("load", std::string(name)); }
   void UnloadScene(std::string_view name) override;
   void KeepScreenOn(bool on) override { keepScreenOn_ = on; }
   void TakeScreenShot(std::function<void(std::vector<std::uint8_t>)> done) override {
-    if (done) done({});
+    if (done) done(picture_ ? picture_() : std::vector<std::uint8_t>{});
   }
 
   bool GameScreenClosed() const { return gameScreenClosed_; }
@@ -26,6 +31,7 @@ class HeadlessScreens : public ADV::Manager::IScreenHost {
 
  private:
   Listener listener_;
+  Picture picture_;
   bool gameScreenClosed_ = false;
   bool keepScreenOn_ = false;
 };

@@ -20,7 +20,11 @@ struct Form {
 constexpr Form kForms[] = {
     {"tap", Kind::Tap, 2},   {"press", Kind::Press, 3},   {"release", Kind::Release, 2},
     {"key", Kind::Key, 1},   {"choose", Kind::Choose, 1}, {"menu", Kind::Menu, 1},
+    {"save", Kind::Save, 1}, {"load", Kind::Load, 1},     {"quit", Kind::Quit, 0},
 };
+
+// The slots the save screen offers; slot 0 is the quick save.
+constexpr int kSlotCount = 200;
 
 std::vector<std::string> Words(std::string_view line) {
   std::istringstream in{std::string(line)};
@@ -42,9 +46,16 @@ std::optional<std::string> Fill(const Form& form, const std::vector<std::string>
     event.name = words[2];
     return std::nullopt;
   }
+  if (form.kind == Kind::Quit) return std::nullopt;
   if (form.kind == Kind::Choose) {
     const auto n = ParseInt32(words[2]);
     if (!n || *n < 0) return "the answer number must be 0 or more";
+    event.number = *n;
+    return std::nullopt;
+  }
+  if (form.kind == Kind::Save || form.kind == Kind::Load) {
+    const auto n = ParseInt32(words[2]);
+    if (!n || *n < 0 || *n >= kSlotCount) return "the slot must be a number from 0 to 199";
     event.number = *n;
     return std::nullopt;
   }

@@ -117,7 +117,8 @@ Json HeadlessGame::DumpState() const {
   const GlobalDataItem& global = const_cast<MemorySaveStore&>(saves_).GlobalData();
   Json dump{
       {"frame", frame_},
-      {"ended", Ended()},
+      {"ended", screens_.GameScreenClosed()},
+      {"quit", quit_},
       {"script", m.ScriptName},
       {"programCounter", m.Parser().ProgramCounter()},
       {"callStack", stack},
