@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "persist/json_save_codec.h"
@@ -77,9 +78,19 @@ TEST_F(SaveManagerTest, SlotSaveWritesTheTableAndOnlyThatSlotsPicture) {
   const SaveData& five = reopened->SaveDatas.at(5);
   EXPECT_EQ(five.ScreenShot, MakePng(5));
   EXPECT_EQ(five.SaveDateTime, 500);
-  EXPECT_EQ(five.GetLogItem()->Text, "five");
-  EXPECT_EQ(five.GetLogItem()->StackFrames.at(0).ProgramCounter, 12);
-  EXPECT_FALSE(five.GetLogItem()->StackFrames.at(0).LocalAssets);
+  ASSERT_EQ(five.Log.size(), 2u);
+  const ADV::Manager::LogItem& item = *five.GetLogItem();
+  const ADV::Manager::LogItem& saved = *store->SaveDatas[5].GetLogItem();
+  EXPECT_EQ(std::tie(item.CharaName, item.Text, item.ScriptFileName, item.StartLineNumber, item.LineNumber,
+                     item.VoiceFileName, item.BGMState, item.streamSEState, item.ChoiceSelect, item.ChoiceAnswer,
+                     item.Choices),
+            std::tie(saved.CharaName, saved.Text, saved.ScriptFileName, saved.StartLineNumber, saved.LineNumber,
+                     saved.VoiceFileName, saved.BGMState, saved.streamSEState, saved.ChoiceSelect, saved.ChoiceAnswer,
+                     saved.Choices));
+  ASSERT_EQ(item.StackFrames.size(), 1u);
+  EXPECT_EQ(item.StackFrames[0].Name, "caller");
+  EXPECT_EQ(item.StackFrames[0].ProgramCounter, 12);
+  EXPECT_FALSE(item.StackFrames[0].LocalAssets);
   EXPECT_EQ(five.lwrk[7], -2);
   EXPECT_EQ(five.Scenario, store->SaveDatas[5].Scenario);
   EXPECT_TRUE(reopened->SaveDatas.at(1).ScreenShot.empty()) << "its picture was never written";

@@ -22,6 +22,8 @@ inline ADV::Manager::LogItemPtr MakeLogItem(const std::string& text, int line) {
   item->StackFrames = {ADV::Manager::StackFrame{"caller", 12, {}, {}}};
   item->BGMState = {"bgm01", false};
   item->streamSEState = {"rain", true};
+  item->ChoiceSelect = "左へ";
+  item->ChoiceAnswer = "右へ";
   item->Choices = {1, 2};
   return item;
 }
