@@ -6,7 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "app/app_save_codec.h"
 #include "app/display.h"
+#include "app/file_save_store.h"
 #include "app/game_audio.h"
 #include "app/game_script_resources.h"
 #include "app/run_loop.h"
@@ -41,7 +43,7 @@ std::optional<std::string> ReadText(const fs::path& path) {
 
 fs::path DataFolder(const RunnerOptions& options, const GameConfig& config, const fs::path& game) {
   if (!options.dataDir.empty()) return options.dataDir;
-  const std::string id = config.id.empty() ? game.filename().string() : config.id;
+  const std::string id = config.id.empty() ? GameConfig::DefaultId(game) : config.id;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "advplay" / id;
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : ".") / ".local/share/advplay" / id;
@@ -214,6 +216,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
       .queueFrames = 4});
   gameOptions.videoPlayer = &videoPlayer;
   gameOptions.loadMovie = LoadMovie;
+  // Read before the game starts; its queued writes reach the disk when it goes, after the game.
+  FileSaveStore saves(DataFolder(options, config, game), AppSaveCodec());
+  gameOptions.saveStore = &saves;
   HeadlessGame run(std::move(gameOptions), resources);
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);

@@ -111,6 +111,19 @@ void ReadDefinitions(const MemberReader& top, const std::string& origin, Definit
 
 }  // namespace
 
+std::string GameConfig::DefaultId(const std::filesystem::path& gameFolder) {
+  std::filesystem::path folder = gameFolder.lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();  // "games/demo/"
+  std::error_code error;
+  if (const auto absolute = std::filesystem::absolute(folder, error); !error) folder = absolute.lexically_normal();
+  std::string id = folder.filename().string();
+  for (char& c : id) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '.' && c != '-' && c != '_') c = '_';
+  }
+  const bool named = std::any_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  return named && IsSafeId(id) ? id : "game";
+}
+
 GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view origin) {
   auto json = std::make_shared<Json>(Json::parse(jsonText, nullptr, /*allow_exceptions=*/false));
   if (json->is_discarded()) return {std::nullopt, std::string(origin) + " is not valid JSON"};

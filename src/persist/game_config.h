@@ -38,6 +38,9 @@ struct GameConfig {
   // warning. Fails only when the text is not a JSON object.
   static Loaded Parse(std::string_view jsonText, std::string_view origin = "game.json");
   static Loaded Load(const std::filesystem::path& file);
+  // The id of a game whose game.json gives none: the folder's name with every other character
+  // made '_', or "game" when no letter or digit is left.
+  static std::string DefaultId(const std::filesystem::path& gameFolder);
 };
 
 struct GameConfig::Loaded {

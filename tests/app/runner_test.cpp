@@ -1,9 +1,11 @@
 // The headless runner on small game folders: archives and the external folder through the
 // call stack, the dump and trace files, and the exit statuses for unusable inputs.
 #include "app/headless_runner.h"
+#include "app/app_save_codec.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "persist/save_manager.h"
 #include "support/keep_gl_driver.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,41 @@ TEST_F(Runner, SaveLoadAndQuitFromTheInputFile) {
   const Json dump = Dump();
   EXPECT_TRUE(dump["quit"]);
   EXPECT_FALSE(dump["ended"]);
+}
+
+// The run saves to the store in its data folder and reads it when it starts.
+TEST_F(Runner, GlobalDataIsWrittenToTheDataFolderAndReadAtTheNextStart) {
+  {
+    SaveManager before(temp_ / "data", App::AppSaveCodec());
+    before.Initialize();
+    before.GlobalData->AlreadyReadSceneList = {"prologue"};
+    ASSERT_TRUE(before.SaveGlobalData().Ok());
+  }
+  ASSERT_EQ(Run(), 0) << err_.str();
+  EXPECT_EQ(Dump()["alreadyReadScenes"], Json::array({"prologue"}));
+  bool traced = false;
+  for (const Json& e : Trace()) traced |= e["ev"] == "save" && e["what"] == "global";
+  EXPECT_TRUE(traced);
+
+  SaveManager after(temp_ / "data", App::AppSaveCodec());
+  after.Initialize();
+  EXPECT_EQ(after.GlobalData->gflg[7], 1) << "the script's gflg, on the disk when the run ended";
+  EXPECT_TRUE(after.GlobalData->AppearedCharacterList[0]);
+  EXPECT_EQ(after.GlobalData->AlreadyReadSceneList, std::vector<std::string>{"prologue"});
+}
+
+TEST_F(Runner, ADamagedGlobalFileIsSetAsideAndTheGameGoesOn) {
+  fs::create_directories(temp_ / "data/SaveData");
+  std::ofstream(temp_ / "data/SaveData/Global.sav") << "damaged";
+  Engine::Log::Capture log;
+  ASSERT_EQ(Run(), 0) << err_.str();
+  int setAside = 0;
+  for (const auto& entry : fs::directory_iterator(temp_ / "data/SaveData")) {
+    setAside += entry.path().filename().string().starts_with("Global.sav.corrupt-");
+  }
+  EXPECT_EQ(setAside, 1);
+  EXPECT_TRUE(log.Contains("could not be read"));
+  EXPECT_EQ(Dump()["gflg"], (Json{{"7", 1}}));
 }
 
 }  // namespace

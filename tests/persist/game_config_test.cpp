@@ -132,3 +132,12 @@ TEST(GameConfig, CharacterVoiceListsKeepTheirPlaceWithBadElements) {
 }
 
 }  // namespace
+
+TEST(GameConfig, DefaultIdComesFromTheFolderName) {
+  const struct {
+    const char* folder;
+    const char* id;
+  } cases[] = {{"/games/demo", "demo"}, {"/games/demo/", "demo"}, {"/games/my game!", "my_game_"},
+               {"/games/物語", "game"}, {"/games/v1.2-final", "v1.2-final"}, {"/", "game"}};
+  for (const auto& c : cases) EXPECT_EQ(GameConfig::DefaultId(c.folder), c.id) << c.folder;
+}

@@ -29,11 +29,12 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
       sound_([this](const std::string& what, const std::string& channel, const std::string& file) {
         trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
       }),
-      saves_([this](const std::string& what, int slot) {
-        Json fields{{"what", what}};
-        if (slot >= 0) fields["slot"] = slot;
-        trace_.Write("save", std::move(fields));
-      }),
+      tracedSaves_(options_.saveStore ? *options_.saveStore : saves_,
+                   [this](const std::string& what, int slot) {
+                     Json fields{{"what", what}};
+                     if (slot >= 0) fields["slot"] = slot;
+                     trace_.Write("save", std::move(fields));
+                   }),
       screens_([this](const std::string& what, const std::string& name) {
         trace_.Write("screen", Json{{"what", what}, {"name", name}});
       }) {
@@ -58,7 +59,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   services.sceneManager = scene_.get();
   services.bustshotManager = bustshots_.get();
   services.chooseManager = choices_;
-  services.saveStore = &saves_;
+  services.saveStore = &tracedSaves_;
   services.resources = &resources;
   services.screens = &screens_;
   services.settings = &options_.settings;

@@ -20,6 +20,7 @@
 #include "app/headless/input_script.h"
 #include "app/headless/memory_save_store.h"
 #include "app/headless/trace_writer.h"
+#include "app/headless/tracing_save_store.h"
 #include "app/headless/tracing_choices.h"
 #include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
@@ -73,6 +74,8 @@ class HeadlessGame {
     std::function<bool()> plainMusic;
     // The character number of a sound's file name (the character tables); none: -1 for all.
     std::function<int(std::string_view fileName)> characterNo;
+    // The store the game saves to, outliving the game; none: a store in memory (Saves()).
+    ADV::Manager::ISaveStore* saveStore = nullptr;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
@@ -114,7 +117,10 @@ class HeadlessGame {
   ADV::Manager::ADVManager& Manager() { return *manager_; }
   Engine::FrameLoop& Loop() { return loop_; }
   ADV::Manager::ClickObserver& Clicks() { return clicks_; }
+  // The store in memory, used when the options give no store of their own.
   MemorySaveStore& Saves() { return saves_; }
+  // The store the game saves to.
+  ADV::Manager::ISaveStore& SaveStore() { return tracedSaves_.Store(); }
   // The game screen's text window when it is drawn from its layout; null otherwise.
   ADV::Manager::GameScreenView* View() { return view_.get(); }
   // The stage of the drawn game screen; null otherwise.
@@ -160,6 +166,7 @@ class HeadlessGame {
   HeadlessChoices headlessChoices_;
   HeadlessSound sound_;
   MemorySaveStore saves_;
+  TracingSaveStore tracedSaves_;
   HeadlessScreens screens_;
   // Declared before the interpreter, which is therefore destroyed first.
   std::unique_ptr<ADV::Manager::GameScreenView> view_;

@@ -29,7 +29,7 @@ void HeadlessGame::SaveToSlot(int slot) {
 }
 
 bool HeadlessGame::LoadFromSlot(int slot) {
-  const auto& slots = saves_.SaveDatas();
+  const auto& slots = SaveStore().SaveDatas();
   const auto found = slots.find(slot);
   if (found == slots.end()) {
     Engine::Log::Warning("load " + std::to_string(slot) + ": the slot holds no save");

@@ -114,7 +114,7 @@ Json HeadlessGame::DumpState() const {
   }
   Json log = Json::array();
   for (const auto& item : m.Log) log.push_back(LogEntry(*item));
-  const GlobalDataItem& global = const_cast<MemorySaveStore&>(saves_).GlobalData();
+  const GlobalDataItem& global = const_cast<TracingSaveStore&>(tracedSaves_).GlobalData();
   Json dump{
       {"frame", frame_},
       {"ended", screens_.GameScreenClosed()},

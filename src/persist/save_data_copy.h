@@ -1,0 +1,15 @@
+// Copies of saved records that share nothing with the game: the log items of a save are
+// shared with the running log, which keeps changing them, so what is handed to the writing
+// thread, or kept as what the files hold, must own items of its own.
+#pragma once
+
+#include "script/save_data.h"
+
+namespace ADV::Manager {
+
+// A copy whose log items are new objects; an item shared by several places of the original
+// is shared the same way in the copy. The screenshot is copied only when asked.
+SaveData DetachedCopy(const SaveData& data, bool withScreenShot);
+GlobalDataItem DetachedCopy(const GlobalDataItem& global);
+
+}  // namespace ADV::Manager

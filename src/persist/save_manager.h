@@ -1,0 +1,96 @@
+// The save store: the 200 slots, the instant save the title offers to continue from, and the
+// global record shared by all games, read once at start-up and written whenever a part of the
+// game says so. Every write replaces its file atomically; a damaged file is set aside and
+// never deleted; the in-memory state stays the truth whatever the disk does.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/fs/atomic_file.h"
+#include "persist/save_codec.h"
+#include "persist/save_writer.h"
+
+// One store per run, owned by the app and made before any screen uses it; every operation the
+// game needs of the store is a member.
+class SaveManager {
+ public:
+  static constexpr int FavoriteVoiceListCount = 10;
+  static constexpr int FavoriteVoiceListItemCount = 50;
+
+  struct Options {
+    // Writes go to a background thread in the order they were made; the app wants this so a
+    // quick save does not cost a frame. Without it every write has finished when it returns.
+    bool backgroundWrites = false;
+  };
+
+  // `dataFolder` is the game's persistent data folder; the files lie in its SaveData/.
+  SaveManager(const std::filesystem::path& dataFolder, ADV::Manager::SaveCodec codec, Options options);
+  SaveManager(const std::filesystem::path& dataFolder, ADV::Manager::SaveCodec codec)
+      : SaveManager(dataFolder, std::move(codec), Options{}) {}
+  // Writes whatever is still queued.
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  ADV::Manager::SaveDataMap SaveDatas;
+  std::optional<SaveData> InstantSaveData;
+  std::optional<GlobalDataItem> GlobalData;
+
+  // The data folder followed by "/SaveData/".
+  const std::string& SavePath() const { return savePath_; }
+
+  // Reads all three files; afterwards GlobalData is always set.
+  void Initialize();
+  // Writes the slot map and the picture of `slotNum` (of every slot when it is negative).
+  Engine::WriteResult SaveFile(const ADV::Manager::SaveDataMap& obj, int slotNum);
+  ADV::Manager::SaveDataMap LoadFile();
+  Engine::WriteResult SaveGlobalData();
+  void LoadGlobalData();
+  // Keeps a copy of `saveData` (without its screenshot) as the instant save and writes it; none
+  // gives an empty save.
+  Engine::WriteResult SaveInstantSaveData(const SaveData* saveData);
+  void LoadInstantSaveData();
+  // Makes the global record when there is none and fills the members it lacks.
+  void IntializeGlobalDataWhenNull();
+  // The PNG bytes of SavePath + fileName + ".png"; empty when missing or not a whole PNG.
+  Engine::Bytes LoadImage(const std::string& fileName);
+
+  // Waits for the queued writes; the errors among them not yet reported (they are logged too).
+  std::vector<std::string> Flush();
+  // What the player should be told about files found damaged at start-up, once: the text the
+  // first time after Initialize, empty afterwards and when nothing was damaged.
+  std::string TakeDamageNotice();
+  // The names the damaged files were moved to, in the order they were found.
+  const std::vector<std::filesystem::path>& SetAsideFiles() const { return setAside_; }
+
+ private:
+  Engine::WriteResult SaveImage(const Engine::Bytes& screenShot, const std::string& fileName);
+  // Reads and decodes one .sav file, falling back to its backup; a damaged file is set aside.
+  template <typename T, typename Decode>
+  std::optional<T> ReadRecord(const std::string& name, bool withBackup, Decode decode,
+                              std::vector<std::string>* missingMembers);
+  void SetAside(const std::filesystem::path& file, const std::string& why);
+  void MakeFolder();
+  // Hands a job to the writer; logs its error at once when the write was immediate.
+  Engine::WriteResult Submit(ADV::Manager::SaveWriter::Job job);
+  void ReportWriteErrors();
+  void KeepSnapshot(const ADV::Manager::SaveDataMap& obj, int slotNum);
+
+  std::filesystem::path folder_;
+  std::string savePath_;
+  ADV::Manager::SaveCodec codec_;
+  ADV::Manager::SaveWriter writer_;
+  // What SaveDatas.sav holds, as copies the writing thread may read while the game goes on.
+  std::map<int, std::shared_ptr<const SaveData>> slotSnapshot_;
+  std::set<std::string> nullMembers_;  // global members to fill; all of them for a new record
+  std::vector<std::filesystem::path> setAside_;
+  std::vector<std::string> damage_;
+  bool damageTold_ = false;
+};
