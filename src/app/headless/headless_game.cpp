@@ -157,6 +157,11 @@ void HeadlessGame::BuildSound() {
   soundService_ = soundManager_.get();
 }
 
+void HeadlessGame::ApplySettings(const ADV::Manager::PlaySettings& settings) {
+  options_.settings = settings;
+  soundService_->SetVolumes(settings.bgmVolume, settings.seVolume, settings.seVolume, settings.voiceVolume);
+}
+
 void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {
   trace_.Write("msg", Json{{"name", name}, {"text", text}});
 }
