@@ -131,21 +131,24 @@ void Report(Parsed& parsed, std::string problem) {
   ++parsed.problemCount;
 }
 
+void Report(Parsed& parsed, std::size_t line, std::string_view problem) {
+  Report(parsed, "line " + std::to_string(line) + ": " + std::string(problem));
+}
+
 void ParseLine(std::string_view line, std::size_t number, Parsed& parsed) {
-  const std::string where = "line " + std::to_string(number) + ": ";
-  if (line.size() > kMaxLineBytes) return Report(parsed, where + "longer than the longest line read");
+  if (line.size() > kMaxLineBytes) return Report(parsed, number, "longer than the longest line read");
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = Trim(line);
   if (line.empty() || line.front() == '#') return;
   const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return Report(parsed, where + "no '='");
+  if (equals == std::string_view::npos) return Report(parsed, number, "no '='");
   const std::string_view key = Trim(line.substr(0, equals));
-  if (!IsValidKey(key)) return Report(parsed, where + "not a valid key");
+  if (!IsValidKey(key)) return Report(parsed, number, "not a valid key");
   std::string why;
   auto value = ParseValue(Trim(line.substr(equals + 1)), why);
-  if (!value) return Report(parsed, where + std::string(key) + ": " + why);
-  const auto [it, inserted] = parsed.entries.insert_or_assign(std::string(key), std::move(*value));
-  if (!inserted) Report(parsed, where + std::string(key) + " given again; the later value is used");
+  if (!value) return Report(parsed, number, std::string(key) + ": " + why);
+  const bool inserted = parsed.entries.insert_or_assign(std::string(key), std::move(*value)).second;
+  if (!inserted) Report(parsed, number, std::string(key) + " given again; the later value is used");
 }
 
 void AppendString(std::string& out, std::string_view text) {
