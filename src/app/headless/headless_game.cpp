@@ -84,7 +84,12 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_->Start();
 }
 
-HeadlessGame::~HeadlessGame() = default;
+HeadlessGame::~HeadlessGame() {
+  // A sprite motion or transition still running when the run stops ends by calling the
+  // interpreter's continuation: end the stage while the interpreter is still there.
+  bustshots_.reset();
+  scene_.reset();
+}
 
 void HeadlessGame::BuildView() {
   Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV");
