@@ -15,14 +15,17 @@
 #include "app/screen_preview.h"
 #include "app/headless/headless_game.h"
 #include "app/headless/no_textures.h"
+#include "app/play_settings_of.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
+#include "engine/fs/key_value_store.h"
 #include "engine/ui/screen_manager.h"
 #include "engine/video/ffmpeg_video_player.h"
 #include "persist/asset_types.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
 #include "persist/resource_manager.h"
+#include "persist/user_settings_manager.h"
 
 namespace App {
 
@@ -41,9 +44,14 @@ std::optional<std::string> ReadText(const fs::path& path) {
   return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
 }
 
+// game.json's id, else one made from the game folder's name (also when given with a trailing '/').
+std::string GameId(const GameConfig& config, const fs::path& game) {
+  return config.id.empty() ? GameConfig::DefaultId(game) : config.id;
+}
+
 fs::path DataFolder(const RunnerOptions& options, const GameConfig& config, const fs::path& game) {
   if (!options.dataDir.empty()) return options.dataDir;
-  const std::string id = config.id.empty() ? GameConfig::DefaultId(game) : config.id;
+  const std::string id = GameId(config, game);
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "advplay" / id;
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : ".") / ".local/share/advplay" / id;
@@ -76,8 +84,17 @@ Problem StartResources(const RunnerOptions& options, const GameConfig& config, c
   return {};
 }
 
+// The player's settings, with the game's first choices as their defaults.
+void StartSettings(const GameConfig& config, ADV::Manager::UserSettingsManager& settings) {
+  if (!config.characterVoiceVolumeList.empty()) settings.CharacterVoiceVolumeList = config.characterVoiceVolumeList;
+  if (!config.characterVoiceMuteList.empty()) settings.CharacterVoiceMuteList = config.characterVoiceMuteList;
+  if (!config.forceTouchBehaviour.empty()) settings.ForceTouchBehaviour = config.forceTouchBehaviour;
+  settings.Init();
+}
+
 HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig& config,
-                                  const Definitions& definitions) {
+                                  const Definitions& definitions,
+                                  const ADV::Manager::UserSettingsManager& settings) {
   HeadlessGame::Options game;
   auto& c = game.configuration;
   c.InitialScriptName = options.script.empty() ? config.initialScript : options.script;
@@ -88,8 +105,7 @@ HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig
   game.characterFlagNumbers = definitions.CharacterFlagNumberList();
   game.characterNo = [&definitions](std::string_view fileName) { return definitions.GetCharacterNo(fileName); };
   game.plainMusic = [] { return !ResourceManager::SystemResourcePath().empty(); };
-  if (!config.characterVoiceVolumeList.empty()) game.settings.characterVoiceVolumeList = config.characterVoiceVolumeList;
-  if (!config.characterVoiceMuteList.empty()) game.settings.characterVoiceMuteList = config.characterVoiceMuteList;
+  game.settings = PlaySettingsOf(settings);
   game.choiceNames = definitions.ChoiceNames();
   game.autoPlay = options.autoPlay;
   game.tracePath = options.traceFile;
@@ -171,7 +187,10 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   const std::string font = GameFontPath(config);
   if (!options.screen.empty()) return RunScreenPreview(options, font, err);
   Definitions definitions(config.definitions);
-  HeadlessGame::Options gameOptions = GameOptions(options, config, definitions);
+  Engine::KeyValueStore settingsStore(SettingsFile(options.dataDir, GameId(config, game)));
+  ADV::Manager::UserSettingsManager settings(settingsStore);
+  StartSettings(config, settings);
+  HeadlessGame::Options gameOptions = GameOptions(options, config, definitions, settings);
   const std::string script = gameOptions.configuration.InitialScriptName;
   if (script.empty()) return fail("no script to start: give --script or initialScript in game.json");
   GameScriptResources resources;
@@ -223,6 +242,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);
   }
+  settings.SetSavedListener([&run](const ADV::Manager::UserSettingsManager& saved) {
+    run.ApplySettings(PlaySettingsOf(saved));
+  });
   run.Schedule(std::move(input));
   loop.frameLimit = options.frames >= 0 ? options.frames
                     : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()

@@ -150,6 +150,7 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
                   [](const Json& v) { return v.is_number(); }, 1.0f, "a number");
   reader.ReadList("characterVoiceMuteList", config.characterVoiceMuteList,
                   [](const Json& v) { return v.is_boolean(); }, false, "true or false");
+  reader.Read("forceTouchBehaviour", config.forceTouchBehaviour);
   std::erase(config.cgLists, std::string());
   config.json = std::move(json);
   return {std::move(config), {}};

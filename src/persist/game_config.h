@@ -31,6 +31,8 @@ struct GameConfig {
   // empty when the game gives none.
   std::vector<float> characterVoiceVolumeList;
   std::vector<bool> characterVoiceMuteList;
+  // The first choice of the menu button that a hard press triggers; "" for the built-in one.
+  std::string forceTouchBehaviour;
   std::shared_ptr<const nlohmann::json> json;  // the whole document; never null once read
 
   struct Loaded;

@@ -167,4 +167,23 @@ TEST(SoundScenario, ATapOnACompleteLineCutsTheVoiceOnlyWhenThePlayerWantsIt) {
   }
 }
 
+// Settings saved during play (the configuration screen closing) take effect at once.
+TEST(SoundScenario, SettingsAppliedDuringPlayReachTheChannelsAndTheTapRules) {
+  auto s = StartWithSound("sound_voices", "60 tap 1 1\n");
+  s->Game().RunFrames(50);
+  ASSERT_TRUE(s->Voice(1).playing);
+  ADV::Manager::PlaySettings changed = s->Game().Settings();
+  changed.bgmVolume = 0.1f;
+  changed.seVolume = 0.3f;
+  changed.voiceVolume = 0.6f;
+  changed.voiceCut = true;
+  s->Game().ApplySettings(changed);
+  EXPECT_FLOAT_EQ(s->Sound().GetBGM(0)->Volume, 0.1f);
+  EXPECT_FLOAT_EQ(s->Sound().GetSE(0)->Volume, 0.3f);
+  EXPECT_FLOAT_EQ(s->Sound().GetStreamSE(0)->Volume, 0.3f);
+  EXPECT_FLOAT_EQ(s->Sound().GetVoice(0)->Volume, 0.6f);
+  s->Game().RunFrames(20);
+  EXPECT_FALSE(s->Voice(1).playing) << "the tap cuts the voice now that the player wants it so";
+}
+
 }  // namespace

@@ -20,7 +20,7 @@ TEST(GameConfig, ReadsEveryMember) {
       "characterVoiceName": ["^a_", "^b_"], "characterFlagNumberList": [100, 101],
       "choiceNames": ["left", "right"]
     },
-    "cgLists": ["cglist1", "cglist2"],
+    "cgLists": ["cglist1", "cglist2"], "forceTouchBehaviour": "スキップ",
     "screens": {"title": {"idleSeconds": 30}}, "somethingNew": 1
   })");
   ASSERT_TRUE(loaded.config) << loaded.error;
@@ -41,6 +41,7 @@ TEST(GameConfig, ReadsEveryMember) {
   EXPECT_EQ(config.definitions.characterFlagNumberList, (std::vector<int>{100, 101}));
   EXPECT_EQ(config.definitions.choiceNames, (std::vector<std::string>{"left", "right"}));
   EXPECT_EQ(config.cgLists, (std::vector<std::string>{"cglist1", "cglist2"}));
+  EXPECT_EQ(config.forceTouchBehaviour, "スキップ");
   ASSERT_NE(config.json, nullptr);
   EXPECT_EQ((*config.json)["screens"]["title"]["idleSeconds"], 30);
   EXPECT_TRUE(log.Lines().empty());  // unknown members are not reported

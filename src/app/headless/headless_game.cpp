@@ -86,7 +86,12 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_->Start();
 }
 
-HeadlessGame::~HeadlessGame() = default;
+HeadlessGame::~HeadlessGame() {
+  // A sprite motion or transition still running when the run stops ends by calling the
+  // interpreter's continuation: end the stage while the interpreter is still there.
+  bustshots_.reset();
+  scene_.reset();
+}
 
 void HeadlessGame::BuildView() {
   Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV");
@@ -157,6 +162,11 @@ void HeadlessGame::BuildSound() {
                              : ADV::Manager::SoundManager::Layout{};
   soundManager_ = std::make_unique<ADV::Manager::SoundManager>(*options_.mixer, std::move(context), layout);
   soundService_ = soundManager_.get();
+}
+
+void HeadlessGame::ApplySettings(const ADV::Manager::PlaySettings& settings) {
+  options_.settings = settings;
+  soundService_->SetVolumes(settings.bgmVolume, settings.seVolume, settings.seVolume, settings.voiceVolume);
 }
 
 void HeadlessGame::TraceMessage(const std::string& name, const std::string& text) {

@@ -82,6 +82,9 @@ class HeadlessGame {
   ~HeadlessGame();
 
   void Schedule(std::vector<InputEvent> events);
+  // The player changed the settings: the game plays by the new ones from now on.
+  void ApplySettings(const ADV::Manager::PlaySettings& settings);
+  const ADV::Manager::PlaySettings& Settings() const { return options_.settings; }
   // One frame: this frame's input, the auto player, then the loop's logical frame; the
   // caller draws if it wants to and ends the frame (the loop's EndFrame).
   void RunFrame();
