@@ -29,6 +29,8 @@ public class Printer {
   void Line(int depth, string text) { _out.Append(' ', depth * 2).Append(text).Append('\n'); }
 
   static string Str(string s) { return s == null ? "null" : "\"" + s + "\""; }
+  // The game keeps no null in a log item's texts: an absent one is empty.
+  static string Text(string s) { return Str(s ?? ""); }
 
   static string Sparse(SparseArray<int> array) {
     if (array == null) return "null";
@@ -53,15 +55,15 @@ public class Printer {
     bool first;
     long id = _ids.GetId(item, out first);
     if (!first) { Line(depth, "LogItem #" + id + " again"); return; }
-    Line(depth, "LogItem #" + id + " " + Str(item.CharaName) + " " + Str(item.Text) + " " + Str(item.ScriptFileName) +
+    Line(depth, "LogItem #" + id + " " + Text(item.CharaName) + " " + Text(item.Text) + " " + Text(item.ScriptFileName) +
                 " " + item.StartLineNumber + " " + item.LineNumber);
-    Line(depth + 1, "voices " + string.Join(" ", item.VoiceFileName.Select(Str)));
+    Line(depth + 1, "voices " + string.Join(" ", item.VoiceFileName.Select(Text)));
     var frames = item.StackFrames.ToArray();
     Array.Reverse(frames);  // bottom first, as the game keeps them
-    Line(depth + 1, "frames " + string.Join(" ", frames.Select(f => Str(f.Name) + ":" + f.ProgramCounter)));
-    Line(depth + 1, "bgm " + Str(item.BGMState.FileName) + " " + item.BGMState.IsPause);
-    Line(depth + 1, "streamse " + Str(item.streamSEState.FileName) + " " + item.streamSEState.IsPause);
-    Line(depth + 1, "choice " + Str(item.ChoiceSelect) + " " + Str(item.ChoiceAnswer) + " " +
+    Line(depth + 1, "frames " + string.Join(" ", frames.Select(f => Text(f.Name) + ":" + f.ProgramCounter)));
+    Line(depth + 1, "bgm " + Text(item.BGMState.FileName) + " " + item.BGMState.IsPause);
+    Line(depth + 1, "streamse " + Text(item.streamSEState.FileName) + " " + item.streamSEState.IsPause);
+    Line(depth + 1, "choice " + Text(item.ChoiceSelect) + " " + Text(item.ChoiceAnswer) + " " +
                     string.Join(",", item.Choices));
   }
 
