@@ -136,6 +136,11 @@ Value SaveGraphBuilder::SaveDataObject(const SaveData& data, TimeKind kind) {
 }
 
 Nrbf::Graph SaveGraphBuilder::Slots(const SaveDataMap& slots) && {
+  // About ten objects and ten strings per log item: growing the graph costs more than this.
+  std::size_t items = 0;
+  for (const auto& [slot, data] : slots) items += data.Log.size();
+  graph_.objects.reserve(items * 10 + slots.size() * 12 + 8);
+  graph_.strings.reserve(items * 10 + slots.size() * 4);
   std::vector<std::pair<Value, Value>> pairs;
   pairs.reserve(slots.size());
   for (const auto& [slot, data] : slots) pairs.emplace_back(Value::Int32(slot), SaveDataObject(data, TimeKind::Local));

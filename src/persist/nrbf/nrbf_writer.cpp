@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "persist/nrbf/record_type.h"
 
@@ -72,7 +73,7 @@ class Emitter {
     const auto& object = graph_.objects[index];
     if (object.kind == Object::Kind::Array) {
       Library(object.elementType.library);
-    } else if (object.classInfo) {
+    } else if (object.classInfo && scannedClasses_.insert(object.classInfo.get()).second) {
       Library(object.classInfo->library);
       for (const auto& type : object.classInfo->memberTypes) Library(type.library);
     }
@@ -82,9 +83,10 @@ class Emitter {
   }
 
   void Library(const std::string& name) {
-    if (name.empty() || libraryIds_.contains(name)) return;
+    if (name.empty() || name == lastLibrary_ || libraryIds_.contains(name)) return;
     const std::int32_t id = nextId_++;
     libraryIds_.emplace(name, id);
+    lastLibrary_ = name;
     Record(RecordType::BinaryLibrary);
     I32(id);
     Text(name);
@@ -269,6 +271,8 @@ class Emitter {
   std::unordered_map<std::string_view, std::int32_t> stringIds_;
   std::unordered_map<const ClassInfo*, std::int32_t> classIds_;
   std::unordered_map<std::string, std::int32_t> libraryIds_;
+  std::unordered_set<const ClassInfo*> scannedClasses_;
+  std::string lastLibrary_;
   std::int32_t nextId_ = 1;
   std::int32_t nextInlineId_ = -1;
 };
