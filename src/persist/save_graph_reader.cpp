@@ -24,6 +24,12 @@ bool SaveGraphReader::Fail(std::string message) {
   return false;
 }
 
+bool SaveGraphReader::Spend(std::size_t entries) {
+  if (entries > budget_) return Fail("the file's collections expand to more than 4 million entries");
+  budget_ -= entries;
+  return true;
+}
+
 template <typename T>
 Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
   Decoded<T> result;
@@ -119,6 +125,7 @@ bool SaveGraphReader::ReadItems(const Value& value, const char* collection, cons
   if (count < 0 || static_cast<std::size_t>(count) > elements.size()) {
     return Fail("a collection of " + std::to_string(count) + " items in an array of " + std::to_string(elements.size()));
   }
+  if (!Spend(static_cast<std::size_t>(count))) return false;
   for (int i = 0; i < count; ++i) {
     if (!each(elements[static_cast<std::size_t>(i)])) return false;
   }
@@ -138,6 +145,7 @@ bool SaveGraphReader::ReadDictionary(const Value& value, Each each) {
   if (pairs.kind != Value::Kind::Object || graph_.objects[pairs.index].kind != Object::Kind::Array) {
     return Fail("the entries of a dictionary are not an array");
   }
+  if (!Spend(graph_.objects[pairs.index].values.size())) return false;
   for (const Value& pair : graph_.objects[pairs.index].values) {
     const Object* entry = ClassNamed(pair, "System.Collections.Generic.KeyValuePair`2", true);
     Value key, item;

@@ -29,6 +29,7 @@ class SaveGraphReader {
   const Nrbf::Object* ClassNamed(const Value& value, std::string_view name, bool prefix = false);
   bool Member(const Nrbf::Object& object, std::string_view name, Value& out);
   bool Fail(std::string message);
+  bool Spend(std::size_t entries);
 
   bool ReadString(const Value& value, std::string& out);
   bool ReadOptionalString(const Value& value, std::optional<std::string>& out);
@@ -53,6 +54,9 @@ class SaveGraphReader {
   std::string error_;
   std::set<std::string> missing_;
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
+  // Collections shared in the file are copied per use; this bounds what a forged file that
+  // shares one large list from many places can make us build.
+  std::size_t budget_ = std::size_t{1} << 22;
 };
 
 }  // namespace ADV::Manager

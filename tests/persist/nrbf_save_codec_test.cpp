@@ -145,3 +145,32 @@ TEST(NrbfSaveCodecTest, ARootOfAnotherTypeGivesNoValueAndSaysWhy) {
 
 }  // namespace
 }  // namespace ADV::Manager
+
+namespace ADV::Manager {
+namespace {
+
+// One long log shared by a thousand slots: each slot gets its own copy of the list, so a
+// forged file could make a small file expand without bound; the read stops instead.
+TEST(NrbfSaveCodecTest, RefusesAFileWhoseSharedListsExpandTooFar) {
+  const SaveCodec codec = NrbfSaveCodec();
+  SaveDataMap one;
+  for (int line = 0; line < 5000; ++line) one[0].Log.push_back(std::make_shared<LogItem>());
+  auto graph = Nrbf::Read(codec.encodeSlots(one)).graph;
+  ASSERT_TRUE(graph);
+  const auto& dictionary = graph->objects[graph->root.index];
+  const std::uint32_t pairsIndex = dictionary.values[3].index;
+  const Nrbf::Value firstPair = graph->objects[pairsIndex].values[0];
+  for (int slot = 1; slot < 1000; ++slot) {
+    Nrbf::Object pair = graph->objects[firstPair.index];
+    pair.values[0] = Nrbf::Value::Int32(slot);
+    const Nrbf::Value added = graph->AddObject(std::move(pair));
+    graph->objects[pairsIndex].values.push_back(added);
+  }
+  graph->objects[pairsIndex].lengths = {1000};
+  const auto decoded = codec.decodeSlots(Nrbf::Write(*graph));
+  EXPECT_FALSE(decoded.value);
+  EXPECT_NE(decoded.error.find("expand"), std::string::npos) << decoded.error;
+}
+
+}  // namespace
+}  // namespace ADV::Manager
