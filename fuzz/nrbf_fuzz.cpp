@@ -1,0 +1,47 @@
+// Fuzzes the object-graph reader with arbitrary bytes as a save file, and the save codec's
+// three decoders on the same bytes. Besides the sanitizers, the invariants the codec relies
+// on are checked: a failed read says why, and a graph that was read can be written and read
+// again to the same graph.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "persist/nrbf/nrbf_reader.h"
+#include "persist/nrbf/nrbf_writer.h"
+#include "persist/nrbf_save_codec.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const ADV::Nrbf::ReadResult read = ADV::Nrbf::Read(bytes);
+  Check(read.graph.has_value() != !read.error.empty(), "a read has a graph or a reason, not both");
+  if (read.graph) {
+    const auto written = ADV::Nrbf::Write(*read.graph);
+    const ADV::Nrbf::ReadResult again = ADV::Nrbf::Read(written);
+    Check(again.graph.has_value(), "a written graph reads back");
+    Check(ADV::Nrbf::Write(*again.graph) == written, "writing is stable");
+  }
+  static const ADV::Manager::SaveCodec codec = ADV::Manager::NrbfSaveCodec();
+  const auto slots = codec.decodeSlots(bytes);
+  Check(slots.value.has_value() != !slots.error.empty(), "slots: a value or a reason");
+  const auto one = codec.decodeSaveData(bytes);
+  Check(one.value.has_value() != !one.error.empty(), "save: a value or a reason");
+  const auto global = codec.decodeGlobal(bytes);
+  Check(global.value.has_value() != !global.error.empty(), "global: a value or a reason");
+  if (global.value) {
+    const auto reread = codec.decodeGlobal(codec.encodeGlobal(*global.value));
+    Check(reread.value.has_value(), "a decoded global record encodes to a readable file");
+  }
+  return 0;
+}

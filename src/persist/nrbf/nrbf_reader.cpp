@@ -1,0 +1,553 @@
+#include "persist/nrbf/nrbf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "persist/nrbf/byte_cursor.h"
+#include "persist/nrbf/record_type.h"
+
+namespace ADV::Nrbf {
+namespace {
+
+constexpr std::uint32_t kRootOwner = UINT32_MAX;
+
+// Where a record's value goes: the member or element `position` of object `owner`.
+struct Slot {
+  std::uint32_t owner = kRootOwner;
+  std::uint32_t position = 0;
+  Value value;
+  std::uint32_t nulls = 0;  // a run of nulls (arrays only)
+  bool end = false;         // MessageEnd
+};
+
+enum Context : std::uint8_t { kTop = 1, kMember = 2, kElement = 4 };
+
+struct Pending {
+  std::uint32_t owner;
+  std::uint32_t position;
+  std::int32_t id;
+  std::size_t offset;
+};
+
+class Parser;
+using RecordReader = bool (Parser::*)(Slot&, Context);
+
+struct RecordHandler {
+  const char* name = nullptr;
+  RecordReader read = nullptr;
+  std::uint8_t contexts = 0;
+};
+
+class Parser {
+ public:
+  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+
+  ReadResult Run() {
+    if (Header() && Records() && Resolve() && CheckCycles()) return {std::move(graph_), {}};
+    return {std::nullopt, in_.Error()};
+  }
+
+  // Record bodies, reached through the table below.
+  bool ClassWithId(Slot& slot, Context context);
+  bool ClassRecord(Slot& slot, Context context);
+  bool String(Slot& slot, Context context);
+  bool BinaryArray(Slot& slot, Context context);
+  bool PrimitiveTyped(Slot& slot, Context context);
+  bool Reference(Slot& slot, Context context);
+  bool Null(Slot& slot, Context context);
+  bool End(Slot& slot, Context context);
+  bool NullMultiple(Slot& slot, Context context);
+  bool SinglePrimitive(Slot& slot, Context context);
+  bool SingleObjectOrString(Slot& slot, Context context);
+
+ private:
+  bool Header();
+  bool Records();
+  bool Record(Slot& slot, Context context);
+  bool Library();
+  bool Resolve();
+  bool CheckCycles();
+
+  bool ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId);
+  bool MemberTypes(ClassInfo& info);
+  bool AdditionalInfo(MemberType& type);
+  bool LibraryName(std::int32_t id, std::string& out);
+  bool Members(std::uint32_t index, const ClassInfo& info);
+  bool Primitive(PrimitiveType type, Value& out);
+  bool Elements(std::uint32_t index, std::size_t count, const MemberType& elementType);
+  bool NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index);
+  bool Register(std::int32_t id, Value target, std::size_t at);
+  bool CountValues(std::size_t count);
+
+  ByteCursor in_;
+  const ReadLimits& limits_;
+  Graph graph_;
+  std::int32_t rootId_ = 0;
+  RecordType type_ = RecordType::SerializedStreamHeader;  // of the record being read
+  int depth_ = 0;
+  std::size_t values_ = 0;
+  std::unordered_map<std::int32_t, std::string> libraries_;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
+  std::unordered_map<std::int32_t, Value> ids_;
+  std::vector<Pending> pending_;
+};
+
+constexpr std::array<RecordHandler, 23> kHandlers = [] {
+  std::array<RecordHandler, 23> table{};
+  const auto set = [&](RecordType type, const char* name, RecordReader read, std::uint8_t contexts) {
+    table[static_cast<std::size_t>(type)] = {name, read, contexts};
+  };
+  constexpr std::uint8_t kAny = kTop | kMember | kElement;
+  set(RecordType::ClassWithId, "ClassWithId", &Parser::ClassWithId, kAny);
+  set(RecordType::SystemClassWithMembers, "SystemClassWithMembers", &Parser::ClassRecord, kAny);
+  set(RecordType::ClassWithMembers, "ClassWithMembers", &Parser::ClassRecord, kAny);
+  set(RecordType::SystemClassWithMembersAndTypes, "SystemClassWithMembersAndTypes", &Parser::ClassRecord, kAny);
+  set(RecordType::ClassWithMembersAndTypes, "ClassWithMembersAndTypes", &Parser::ClassRecord, kAny);
+  set(RecordType::BinaryObjectString, "BinaryObjectString", &Parser::String, kAny);
+  set(RecordType::BinaryArray, "BinaryArray", &Parser::BinaryArray, kAny);
+  set(RecordType::MemberPrimitiveTyped, "MemberPrimitiveTyped", &Parser::PrimitiveTyped, kMember | kElement);
+  set(RecordType::MemberReference, "MemberReference", &Parser::Reference, kMember | kElement);
+  set(RecordType::ObjectNull, "ObjectNull", &Parser::Null, kMember | kElement);
+  set(RecordType::MessageEnd, "MessageEnd", &Parser::End, kTop);
+  set(RecordType::ObjectNullMultiple256, "ObjectNullMultiple256", &Parser::NullMultiple, kElement);
+  set(RecordType::ObjectNullMultiple, "ObjectNullMultiple", &Parser::NullMultiple, kElement);
+  set(RecordType::ArraySinglePrimitive, "ArraySinglePrimitive", &Parser::SinglePrimitive, kAny);
+  set(RecordType::ArraySingleObject, "ArraySingleObject", &Parser::SingleObjectOrString, kAny);
+  set(RecordType::ArraySingleString, "ArraySingleString", &Parser::SingleObjectOrString, kAny);
+  return table;
+}();
+
+const char* ContextName(Context context) {
+  return context == kTop ? "at the top level" : context == kMember ? "as a member value" : "as an array element";
+}
+
+bool Parser::Header() {
+  std::uint8_t type = 0;
+  std::int32_t headerId = 0, major = 0, minor = 0;
+  if (!in_.U8(type, "the header record")) return false;
+  if (type != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+    return in_.Fail("the file does not start with a header record (type " + std::to_string(type) + ")", 0);
+  }
+  if (!in_.I32(rootId_, "the root id") || !in_.I32(headerId, "the header id") ||
+      !in_.I32(major, "the major version") || !in_.I32(minor, "the minor version")) {
+    return false;
+  }
+  if (major != 1 || minor != 0) {
+    return in_.Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+  }
+  return true;
+}
+
+bool Parser::Records() {
+  for (;;) {
+    Slot slot;
+    if (!Record(slot, kTop)) {
+      if (!in_.Failed()) in_.Fail("the file ends before its MessageEnd record");
+      return false;
+    }
+    if (slot.end) return true;
+  }
+}
+
+// One record in `context`, after any library records in front of it.
+bool Parser::Record(Slot& slot, Context context) {
+  std::uint8_t type = 0;
+  for (;;) {
+    if (in_.Remaining() == 0 && !in_.Failed()) {
+      return in_.Fail(context == kTop ? "the file ends before its MessageEnd record" : "the file ends inside a record");
+    }
+    if (!in_.U8(type, "a record type")) return false;
+    if (type != static_cast<std::uint8_t>(RecordType::BinaryLibrary)) break;
+    if (!Library()) return false;
+  }
+  const std::size_t at = in_.Offset() - 1;
+  if (type >= kHandlers.size() || kHandlers[type].read == nullptr) {
+    const bool remoting = type == 21 || type == 22;
+    return in_.Fail(remoting ? "a remoting call record (type " + std::to_string(type) + ") is not supported"
+                             : "unknown record type " + std::to_string(type), at);
+  }
+  const RecordHandler& handler = kHandlers[type];
+  if ((handler.contexts & context) == 0) {
+    return in_.Fail(std::string("a ") + handler.name + " record cannot stand " + ContextName(context), at);
+  }
+  if (depth_ >= limits_.maxDepth) return in_.Fail("records are nested more than " + std::to_string(limits_.maxDepth) + " deep", at);
+  ++depth_;
+  type_ = static_cast<RecordType>(type);
+  const bool ok = (this->*handler.read)(slot, context);
+  --depth_;
+  return ok;
+}
+
+bool Parser::Library() {
+  std::int32_t id = 0;
+  std::string name;
+  const std::size_t at = in_.Offset();
+  if (!in_.I32(id, "a library id") || !in_.String(name, "a library name")) return false;
+  if (!libraries_.emplace(id, std::move(name)).second) {
+    return in_.Fail("library " + std::to_string(id) + " is declared twice", at);
+  }
+  return true;
+}
+
+bool Parser::LibraryName(std::int32_t id, std::string& out) {
+  const auto it = libraries_.find(id);
+  if (it == libraries_.end()) return in_.Fail("library " + std::to_string(id) + " is not declared");
+  out = it->second;
+  return true;
+}
+
+bool Parser::CountValues(std::size_t count) {
+  if (count > limits_.maxValues - std::min(values_, limits_.maxValues)) {
+    return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
+  }
+  values_ += count;
+  return true;
+}
+
+bool Parser::Register(std::int32_t id, Value target, std::size_t at) {
+  if (!ids_.emplace(id, target).second) return in_.Fail("object id " + std::to_string(id) + " is used twice", at);
+  return true;
+}
+
+bool Parser::NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index) {
+  if (graph_.objects.size() + graph_.strings.size() >= limits_.maxObjects) {
+    return in_.Fail("the file holds more than " + std::to_string(limits_.maxObjects) + " objects");
+  }
+  object.inlineValue = context != kTop;
+  index = static_cast<std::uint32_t>(graph_.objects.size());
+  graph_.objects.push_back(std::move(object));
+  return Register(id, Value::ObjectAt(index), in_.Offset());
+}
+
+bool Parser::Resolve() {
+  for (const Pending& ref : pending_) {
+    const auto it = ids_.find(ref.id);
+    if (it == ids_.end()) {
+      return in_.Fail("a reference to object " + std::to_string(ref.id) + ", which the file does not hold", ref.offset);
+    }
+    graph_.objects[ref.owner].values[ref.position] = it->second;
+  }
+  const auto root = ids_.find(rootId_);
+  if (root == ids_.end()) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
+  graph_.root = root->second;
+  return true;
+}
+
+// Iterative depth-first walk, so that a long chain cannot exhaust the stack.
+bool Parser::CheckCycles() {
+  if (limits_.allowCycles) return true;
+  enum : std::uint8_t { kNew, kOpen, kDone };
+  std::vector<std::uint8_t> state(graph_.objects.size(), kNew);
+  std::vector<std::pair<std::uint32_t, std::size_t>> stack;
+  for (std::uint32_t start = 0; start < graph_.objects.size(); ++start) {
+    if (state[start] != kNew) continue;
+    stack.emplace_back(start, 0);
+    state[start] = kOpen;
+    while (!stack.empty()) {
+      auto& [index, next] = stack.back();
+      const auto& values = graph_.objects[index].values;
+      if (next == values.size()) {
+        state[index] = kDone;
+        stack.pop_back();
+        continue;
+      }
+      const Value& value = values[next++];
+      if (value.kind != Value::Kind::Object) continue;
+      if (state[value.index] == kOpen) return in_.Fail("the objects refer to each other in a cycle", 0);
+      if (state[value.index] == kNew) {
+        state[value.index] = kOpen;
+        stack.emplace_back(value.index, 0);
+      }
+    }
+  }
+  return true;
+}
+
+bool Parser::ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId) {
+  std::int32_t count = 0;
+  if (!in_.I32(objectId, "an object id") || !in_.String(info.name, "a class name") ||
+      !in_.Count(count, "a member count")) {
+    return false;
+  }
+  if (static_cast<std::size_t>(count) > limits_.maxMembers || static_cast<std::size_t>(count) > in_.Remaining()) {
+    return in_.Fail("class " + info.name + " declares " + std::to_string(count) + " members");
+  }
+  info.memberNames.resize(static_cast<std::size_t>(count));
+  for (auto& name : info.memberNames) {
+    if (!in_.String(name, "a member name")) return false;
+  }
+  const bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+  if (typed && !MemberTypes(info)) return false;
+  const bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
+  if (system) return true;
+  std::int32_t libraryId = 0;
+  return in_.I32(libraryId, "a library id") && LibraryName(libraryId, info.library);
+}
+
+bool Parser::MemberTypes(ClassInfo& info) {
+  info.memberTypes.resize(info.memberNames.size());
+  for (auto& type : info.memberTypes) {
+    std::uint8_t tag = 0;
+    if (!in_.U8(tag, "a member type")) return false;
+    if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+      return in_.Fail("unknown member type " + std::to_string(tag), in_.Offset() - 1);
+    }
+    type.binaryType = static_cast<BinaryType>(tag);
+  }
+  for (auto& type : info.memberTypes) {
+    if (!AdditionalInfo(type)) return false;
+  }
+  return true;
+}
+
+bool Parser::AdditionalInfo(MemberType& type) {
+  switch (type.binaryType) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: {
+      std::uint8_t tag = 0;
+      if (!in_.U8(tag, "a primitive type")) return false;
+      if (!IsPrimitiveValueType(tag)) return in_.Fail("unknown primitive type " + std::to_string(tag), in_.Offset() - 1);
+      type.primitive = static_cast<PrimitiveType>(tag);
+      return true;
+    }
+    case BinaryType::SystemClass:
+      return in_.String(type.className, "a class name");
+    case BinaryType::Class: {
+      std::int32_t libraryId = 0;
+      return in_.String(type.className, "a class name") && in_.I32(libraryId, "a library id") &&
+             LibraryName(libraryId, type.library);
+    }
+    default:
+      return true;
+  }
+}
+
+bool Parser::Primitive(PrimitiveType type, Value& out) {
+  const auto tag = static_cast<std::uint8_t>(type);
+  out = Value::Primitive(type, 0);
+  if (type == PrimitiveType::Decimal) {
+    std::string text;
+    if (!in_.String(text, "a decimal")) return false;
+    out.index = graph_.AddString(std::move(text)).index;
+    return true;
+  }
+  if (type == PrimitiveType::Char) {  // one UTF-8 encoded character, kept as its bytes
+    std::uint8_t lead = 0;
+    if (!in_.U8(lead, "a char")) return false;
+    const std::size_t extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    std::uint64_t rest = 0;
+    if (!in_.UInt(extra, rest, "a char")) return false;
+    out.bits = lead | (rest << 8);
+    return true;
+  }
+  return in_.UInt(FixedPrimitiveSize(tag), out.bits, "a primitive value");
+}
+
+bool Parser::Members(std::uint32_t index, const ClassInfo& info) {
+  const std::size_t count = info.memberNames.size();
+  if (!CountValues(count)) return false;
+  std::vector<Value> values(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!info.memberTypes.empty() && info.memberTypes[i].binaryType == BinaryType::Primitive) {
+      if (!Primitive(info.memberTypes[i].primitive, values[i])) return false;
+      continue;
+    }
+    Slot slot{index, static_cast<std::uint32_t>(i), {}, 0, false};
+    if (!Record(slot, kMember)) return false;
+    values[i] = slot.value;
+  }
+  graph_.objects[index].values = std::move(values);
+  return true;
+}
+
+bool Parser::ClassRecord(Slot& slot, Context context) {
+  auto info = std::make_shared<ClassInfo>();
+  std::int32_t objectId = 0;
+  if (!ClassInfoOf(type_, *info, objectId)) return false;
+  classes_[objectId] = info;
+  Object object;
+  object.classInfo = info;
+  std::uint32_t index = 0;
+  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *info)) return false;
+  slot.value = Value::ObjectAt(index);
+  return true;
+}
+
+bool Parser::ClassWithId(Slot& slot, Context context) {
+  std::int32_t objectId = 0, metadataId = 0;
+  if (!in_.I32(objectId, "an object id") || !in_.I32(metadataId, "a metadata id")) return false;
+  const auto it = classes_.find(metadataId);
+  if (it == classes_.end()) return in_.Fail("class metadata " + std::to_string(metadataId) + " is not in the file");
+  Object object;
+  object.classInfo = it->second;
+  std::uint32_t index = 0;
+  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *it->second)) return false;
+  slot.value = Value::ObjectAt(index);
+  return true;
+}
+
+bool Parser::String(Slot& slot, Context /*context*/) {
+  std::int32_t id = 0;
+  std::string text;
+  const std::size_t at = in_.Offset();
+  if (!in_.I32(id, "an object id") || !in_.String(text, "a string")) return false;
+  if (graph_.objects.size() + graph_.strings.size() >= limits_.maxObjects) {
+    return in_.Fail("the file holds more than " + std::to_string(limits_.maxObjects) + " objects");
+  }
+  slot.value = graph_.AddString(std::move(text));
+  return Register(id, slot.value, at);
+}
+
+bool Parser::Elements(std::uint32_t index, std::size_t count, const MemberType& elementType) {
+  std::vector<Value> values;
+  // A length is only a claim: reserve no more than the bytes left could fill.
+  values.reserve(std::min(count, in_.Remaining()));
+  while (values.size() < count) {
+    if (!CountValues(1)) return false;
+    if (elementType.binaryType == BinaryType::Primitive) {
+      if (!Primitive(elementType.primitive, values.emplace_back())) return false;
+      continue;
+    }
+    Slot slot{index, static_cast<std::uint32_t>(values.size()), {}, 0, false};
+    if (!Record(slot, kElement)) return false;
+    if (slot.nulls == 0) {
+      values.push_back(slot.value);
+      continue;
+    }
+    if (slot.nulls > count - values.size()) {
+      return in_.Fail(std::to_string(slot.nulls) + " nulls overrun an array of " + std::to_string(count));
+    }
+    if (!CountValues(slot.nulls - 1)) return false;
+    values.resize(values.size() + slot.nulls);
+  }
+  graph_.objects[index].values = std::move(values);
+  return true;
+}
+
+bool Parser::BinaryArray(Slot& slot, Context context) {
+  std::int32_t objectId = 0, rank = 0;
+  std::uint8_t arrayType = 0, tag = 0;
+  if (!in_.I32(objectId, "an object id") || !in_.U8(arrayType, "an array type") || !in_.Count(rank, "an array rank")) {
+    return false;
+  }
+  if (arrayType > 5) return in_.Fail("unknown array type " + std::to_string(arrayType));
+  if (rank < 1 || rank > 32) return in_.Fail("an array rank of " + std::to_string(rank));
+  Object object;
+  object.kind = Object::Kind::Array;
+  std::size_t total = 1;
+  for (std::int32_t i = 0; i < rank; ++i) {
+    std::int32_t length = 0;
+    if (!in_.Count(length, "an array length")) return false;
+    object.lengths.push_back(length);
+    total = length == 0 ? 0 : std::min(total * static_cast<std::size_t>(length), limits_.maxValues + 1);
+  }
+  const bool offsets = arrayType >= 3;
+  for (std::int32_t i = 0; offsets && i < rank; ++i) {
+    std::int32_t lowerBound = 0;
+    if (!in_.I32(lowerBound, "an array lower bound")) return false;
+  }
+  if (!in_.U8(tag, "an element type")) return false;
+  if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return in_.Fail("unknown element type " + std::to_string(tag));
+  object.elementType.binaryType = static_cast<BinaryType>(tag);
+  if (!AdditionalInfo(object.elementType)) return false;
+  if (total > limits_.maxValues) return in_.Fail("an array of more than " + std::to_string(limits_.maxValues) + " elements");
+  const MemberType elementType = object.elementType;
+  std::uint32_t index = 0;
+  if (!NewObject(objectId, std::move(object), context, index) || !Elements(index, total, elementType)) return false;
+  slot.value = Value::ObjectAt(index);
+  return true;
+}
+
+bool Parser::SinglePrimitive(Slot& slot, Context context) {
+  std::int32_t objectId = 0, length = 0;
+  std::uint8_t tag = 0;
+  if (!in_.I32(objectId, "an object id") || !in_.Count(length, "an array length") || !in_.U8(tag, "a primitive type")) {
+    return false;
+  }
+  if (!IsPrimitiveValueType(tag)) return in_.Fail("unknown primitive type " + std::to_string(tag), in_.Offset() - 1);
+  const std::size_t size = FixedPrimitiveSize(tag);
+  if (size != 0 && static_cast<std::size_t>(length) > in_.Remaining() / size) {
+    return in_.Fail("an array of " + std::to_string(length) + " values runs past the end (" +
+                    std::to_string(in_.Remaining()) + " bytes left)");
+  }
+  Object object;
+  object.kind = Object::Kind::Array;
+  object.lengths = {length};
+  object.elementType = {BinaryType::Primitive, static_cast<PrimitiveType>(tag), {}, {}};
+  const MemberType elementType = object.elementType;
+  std::uint32_t index = 0;
+  if (!NewObject(objectId, std::move(object), context, index) ||
+      !Elements(index, static_cast<std::size_t>(length), elementType)) {
+    return false;
+  }
+  slot.value = Value::ObjectAt(index);
+  return true;
+}
+
+bool Parser::SingleObjectOrString(Slot& slot, Context context) {
+  std::int32_t objectId = 0, length = 0;
+  if (!in_.I32(objectId, "an object id") || !in_.Count(length, "an array length")) return false;
+  Object object;
+  object.kind = Object::Kind::Array;
+  object.lengths = {length};
+  object.elementType.binaryType = type_ == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+  const MemberType elementType = object.elementType;
+  std::uint32_t index = 0;
+  if (!NewObject(objectId, std::move(object), context, index) ||
+      !Elements(index, static_cast<std::size_t>(length), elementType)) {
+    return false;
+  }
+  slot.value = Value::ObjectAt(index);
+  return true;
+}
+
+bool Parser::PrimitiveTyped(Slot& slot, Context /*context*/) {
+  std::uint8_t tag = 0;
+  if (!in_.U8(tag, "a primitive type")) return false;
+  if (!IsPrimitiveValueType(tag)) return in_.Fail("unknown primitive type " + std::to_string(tag), in_.Offset() - 1);
+  return Primitive(static_cast<PrimitiveType>(tag), slot.value);
+}
+
+bool Parser::Reference(Slot& slot, Context /*context*/) {
+  const std::size_t at = in_.Offset() - 1;
+  std::int32_t id = 0;
+  if (!in_.I32(id, "a referenced id")) return false;
+  pending_.push_back({slot.owner, slot.position, id, at});
+  slot.value = Value::Null();  // until Resolve
+  return true;
+}
+
+bool Parser::Null(Slot& slot, Context /*context*/) {
+  slot.value = Value::Null();
+  return true;
+}
+
+bool Parser::End(Slot& slot, Context /*context*/) {
+  slot.end = true;
+  return true;
+}
+
+bool Parser::NullMultiple(Slot& slot, Context /*context*/) {
+  if (type_ == RecordType::ObjectNullMultiple256) {
+    std::uint8_t count = 0;
+    if (!in_.U8(count, "a null count")) return false;
+    slot.nulls = count;
+  } else {
+    std::int32_t count = 0;
+    if (!in_.Count(count, "a null count")) return false;
+    slot.nulls = static_cast<std::uint32_t>(count);
+  }
+  if (slot.nulls == 0) return in_.Fail("a run of zero nulls");
+  return true;
+}
+
+}  // namespace
+
+ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  return Parser(bytes, limits).Run();
+}
+
+}  // namespace ADV::Nrbf

@@ -1,0 +1,50 @@
+// Turns the save records into the object graph of their file: the classes, members and
+// collection forms of save_layouts.h. A log item shared between saves becomes one object.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "persist/nrbf/nrbf_graph.h"
+#include "persist/save_codec.h"
+#include "persist/save_layouts.h"
+
+namespace ADV::Manager {
+
+class SaveGraphBuilder {
+ public:
+  SaveGraphBuilder();
+
+  // The kind of time written with a save's date: the slots keep local time, the instant
+  // save's copy keeps only the tick count.
+  enum class TimeKind : std::uint64_t { Unspecified = 0, Local = 2 };
+
+  Nrbf::Graph Slots(const SaveDataMap& slots) &&;
+  Nrbf::Graph One(const SaveData& data, TimeKind kind) &&;
+  Nrbf::Graph Global(const GlobalDataItem& global) &&;
+
+ private:
+  Nrbf::Value ClassObject(const ClassPtr& info, std::vector<Nrbf::Value> values, bool inlineValue = false);
+  Nrbf::Value Array(const Nrbf::MemberType& element, std::vector<Nrbf::Value> values);
+  Nrbf::Value List(const ListLayout& layout, std::vector<Nrbf::Value> items);
+  Nrbf::Value Dictionary(const DictionaryLayout& layout, std::vector<std::pair<Nrbf::Value, Nrbf::Value>> pairs);
+  Nrbf::Value String(const std::string& text) { return graph_.AddString(text); }
+  Nrbf::Value OptionalString(const std::optional<std::string>& text);
+
+  Nrbf::Value SaveDataObject(const SaveData& data, TimeKind kind);
+  Nrbf::Value Sparse(const ADV::Common::SparseArray<int>& array);
+  Nrbf::Value LogList(const std::vector<LogItemPtr>& log);
+  Nrbf::Value LogItemObject(const LogItemPtr& item);
+  Nrbf::Value Frames(const std::vector<StackFrame>& frames);
+  Nrbf::Value StringList(const std::vector<std::string>& strings);
+  Nrbf::Value IntList(const std::vector<int>& ints);
+
+  const SaveLayouts& layouts_;
+  Nrbf::Graph graph_;
+  std::unordered_map<const LogItem*, Nrbf::Value> logItems_;
+  std::unordered_map<const Nrbf::ClassInfo*, Nrbf::Value> comparers_;  // one per key type
+};
+
+}  // namespace ADV::Manager

@@ -1,0 +1,62 @@
+// Turns the object graph of a save file back into the save records. It checks every object
+// for the class it should be and every member for its kind; a member the file lacks is left
+// at its default and named in `missing`; anything of the wrong shape makes the read fail.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "persist/nrbf/nrbf_graph.h"
+#include "persist/save_codec.h"
+
+namespace ADV::Manager {
+
+class SaveGraphReader {
+ public:
+  explicit SaveGraphReader(const Nrbf::Graph& graph) : graph_(graph) {}
+
+  Decoded<SaveDataMap> Slots();
+  Decoded<SaveData> One();
+  Decoded<GlobalDataItem> Global();
+
+ private:
+  using Value = Nrbf::Value;
+  template <typename T>
+  Decoded<T> Finish(std::optional<T> value);
+
+  const Nrbf::Object* ClassNamed(const Value& value, std::string_view name, bool prefix = false);
+  bool Member(const Nrbf::Object& object, std::string_view name, Value& out);
+  bool Fail(std::string message);
+  bool Spend(std::size_t entries);
+
+  bool ReadString(const Value& value, std::string& out);
+  bool ReadOptionalString(const Value& value, std::optional<std::string>& out);
+  bool ReadInt(const Value& value, int& out);
+  bool ReadBool(const Value& value, bool& out);
+  template <typename Each>
+  bool ReadItems(const Value& value, const char* collection, const char* itemsMember, Each each);
+  template <typename Each>
+  bool ReadDictionary(const Value& value, Each each);
+
+  bool ReadSaveData(const Value& value, SaveData& out);
+  bool ReadSparse(const Value& value, ADV::Common::SparseArray<int>& out);
+  bool ReadLog(const Value& value, std::vector<LogItemPtr>& out);
+  bool ReadLogItem(const Value& value, LogItemPtr& out);
+  bool ReadLogItemMembers(const Nrbf::Object& object, LogItem& item);
+  bool ReadSound(const Value& value, const char* className, std::string& file, bool& pause);
+  bool ReadStrings(const Value& value, std::vector<std::string>& out);
+  bool ReadInts(const Value& value, std::vector<int>& out);
+  bool ReadScenario(const Value& value, std::optional<Scenario>& out);
+
+  const Nrbf::Graph& graph_;
+  std::string error_;
+  std::set<std::string> missing_;
+  std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
+  // Collections shared in the file are copied per use; this bounds what a forged file that
+  // shares one large list from many places can make us build.
+  std::size_t budget_ = std::size_t{1} << 22;
+};
+
+}  // namespace ADV::Manager

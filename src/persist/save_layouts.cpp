@@ -1,0 +1,137 @@
+#include "persist/save_layouts.h"
+
+#include <utility>
+#include <vector>
+
+namespace ADV::Manager {
+namespace {
+
+using Nrbf::BinaryType;
+using Nrbf::MemberType;
+using Nrbf::PrimitiveType;
+namespace Names = SaveClassNames;
+
+std::string Qualified(const TypeRef& type) {
+  return "[" + type.name + ", " + (type.library.empty() ? std::string(kCoreLibrary) : type.library) + "]";
+}
+
+std::string Generic(const std::string& generic, const TypeRef& a) { return generic + "[" + Qualified(a) + "]"; }
+std::string Generic(const std::string& generic, const TypeRef& a, const TypeRef& b) {
+  return generic + "[" + Qualified(a) + "," + Qualified(b) + "]";
+}
+
+MemberType MemberOf(const TypeRef& type) {
+  switch (type.kind) {
+    case BinaryType::Primitive: return {BinaryType::Primitive, type.primitive, {}, {}};
+    case BinaryType::String: return {BinaryType::String, PrimitiveType::Null, {}, {}};
+    case BinaryType::SystemClass: return {BinaryType::SystemClass, PrimitiveType::Null, type.name, {}};
+    default: return {BinaryType::Class, PrimitiveType::Null, type.name, type.library};
+  }
+}
+
+// The declared type of a member that holds an array of `type`.
+MemberType ArrayMemberOf(const TypeRef& type) {
+  switch (type.kind) {
+    case BinaryType::Primitive: return {BinaryType::PrimitiveArray, type.primitive, {}, {}};
+    case BinaryType::String: return {BinaryType::StringArray, PrimitiveType::Null, {}, {}};
+    case BinaryType::SystemClass: return {BinaryType::SystemClass, PrimitiveType::Null, type.name + "[]", {}};
+    default: return {BinaryType::Class, PrimitiveType::Null, type.name + "[]", type.library};
+  }
+}
+
+ClassPtr Class(std::string name, std::string library, std::vector<std::pair<std::string, MemberType>> members) {
+  auto info = std::make_shared<Nrbf::ClassInfo>();
+  info->name = std::move(name);
+  info->library = std::move(library);
+  for (auto& [member, type] : members) {
+    info->memberNames.push_back(std::move(member));
+    info->memberTypes.push_back(std::move(type));
+  }
+  return info;
+}
+
+const TypeRef kInt{"System.Int32", {}, BinaryType::Primitive, PrimitiveType::Int32};
+const TypeRef kBool{"System.Boolean", {}, BinaryType::Primitive, PrimitiveType::Boolean};
+const TypeRef kString{"System.String", {}, BinaryType::String, PrimitiveType::Null};
+const MemberType kIntMember = MemberOf(kInt);
+const MemberType kStringMember = MemberOf(kString);
+
+TypeRef Ours(const char* name) { return {name, kSaveLibrary, BinaryType::Class, PrimitiveType::Null}; }
+TypeRef System(std::string name) { return {std::move(name), {}, BinaryType::SystemClass, PrimitiveType::Null}; }
+
+ListLayout List(const TypeRef& element) {
+  return {Class(Generic(Names::kList, element), {},
+                {{"_items", ArrayMemberOf(element)}, {"_size", kIntMember}, {"_version", kIntMember}}),
+          MemberOf(element)};
+}
+
+DictionaryLayout Dictionary(const TypeRef& key, const TypeRef& value) {
+  const std::string pairName = Generic("System.Collections.Generic.KeyValuePair`2", key, value);
+  const std::string comparerName = Generic("System.Collections.Generic.GenericEqualityComparer`1", key);
+  const std::string name = Generic(Names::kDictionary, key, value);
+  const MemberType comparer = MemberOf(System(comparerName));
+  DictionaryLayout layout;
+  layout.full = Class(name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember},
+                                 {"KeyValuePairs", ArrayMemberOf(System(pairName))}});
+  layout.empty = Class(name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember}});
+  layout.pair = Class(pairName, {}, {{"key", MemberOf(key)}, {"value", MemberOf(value)}});
+  layout.comparer = Class(comparerName, {}, {});
+  layout.pairElement = MemberOf(System(pairName));
+  return layout;
+}
+
+SaveLayouts Build() {
+  SaveLayouts l;
+  const TypeRef logItem = Ours(Names::kLogItem);
+  const TypeRef stackFrame = Ours(Names::kStackFrame);
+  l.logList = List(logItem);
+  l.stringList = List(kString);
+  l.intList = List(kInt);
+  const TypeRef logListType = System(l.logList.list->name);
+  l.logListList = List(logListType);
+  const TypeRef sparse{Generic("ADV.Common.SparseArray`1", kInt), kSaveLibrary, BinaryType::Class, PrimitiveType::Null};
+  l.intInt = Dictionary(kInt, kInt);
+  l.stringIntList = Dictionary(kString, System(l.intList.list->name));
+  l.intBool = Dictionary(kInt, kBool);
+  l.sparseArray = Class(sparse.name, kSaveLibrary, {{"_store", MemberOf(System(l.intInt.full->name))}});
+  const TypeRef stackType{Generic(Names::kStack, stackFrame), kSystemLibrary, BinaryType::Class, PrimitiveType::Null};
+  l.stack = Class(stackType.name, kSystemLibrary,
+                  {{"_array", ArrayMemberOf(stackFrame)}, {"_size", kIntMember}, {"_version", kIntMember}});
+  l.stackElement = MemberOf(stackFrame);
+  l.stackFrame = Class(Names::kStackFrame, kSaveLibrary, {{"Name", kStringMember}, {"ProgramCounter", kIntMember}});
+  l.scenario = Class(Names::kScenario, kSaveLibrary,
+                     {{"Name", kStringMember}, {"Title", kStringMember}, {"Subtitle", kStringMember}, {"Route", kStringMember}});
+  const MemberType boolMember = MemberOf(kBool);
+  l.bgmState = Class(Names::kBgmState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
+  l.soundState = Class(Names::kSoundState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
+  l.logItem = Class(Names::kLogItem, kSaveLibrary,
+                    {{"CharaName", kStringMember}, {"Text", kStringMember}, {"ScriptFileName", kStringMember},
+                     {"StartLineNumber", kIntMember}, {"LineNumber", kIntMember},
+                     {"VoiceFileName", MemberOf(System(l.stringList.list->name))},
+                     {"StackFrames", MemberOf(stackType)}, {"BGMState", MemberOf(Ours(Names::kBgmState))},
+                     {"streamSEState", MemberOf(Ours(Names::kSoundState))}, {"ChoiceSelect", kStringMember},
+                     {"ChoiceAnswer", kStringMember}, {"Choices", MemberOf(System(l.intList.list->name))}});
+  l.saveData = Class(Names::kSaveData, kSaveLibrary,
+                     {{"SaveDateTime", {BinaryType::Primitive, PrimitiveType::DateTime, {}, {}}},
+                      {"lflg", MemberOf(sparse)}, {"lwrk", MemberOf(sparse)},
+                      {"Log", MemberOf(logListType)}, {"Scenario", MemberOf(Ours(Names::kScenario))}});
+  l.slots = Dictionary(kInt, Ours(Names::kSaveData));
+  const MemberType stringListMember = MemberOf(System(l.stringList.list->name));
+  l.globalData = Class(Names::kGlobalData, kSaveLibrary,
+                       {{"FavoriteVoiceLists", MemberOf(System(l.logListList.list->name))},
+                        {"gflg", MemberOf(sparse)}, {"gwrk", MemberOf(sparse)},
+                        {"AlreadyReadDic", MemberOf(System(l.stringIntList.full->name))},
+                        {"AlreadyReadSceneList", stringListMember}, {"AlreadySawCGList", stringListMember},
+                        {"AlreadySawMovieList", stringListMember},
+                        {"AppearedCharacterList", MemberOf(System(l.intBool.full->name))}});
+  return l;
+}
+
+}  // namespace
+
+const SaveLayouts& SaveLayouts::Get() {
+  static const SaveLayouts layouts = Build();
+  return layouts;
+}
+
+}  // namespace ADV::Manager
