@@ -12,6 +12,7 @@
 #include "engine/audio/open_clip.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/core/log.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ void CheckClip(const Engine::Audio::AudioClip& clip) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  Fuzz::QuietLog();
   const std::span<const std::uint8_t> bytes(data, size);
   CheckWav(bytes);
   const Engine::Audio::ClipHandle clip = Engine::Audio::OpenClip(Engine::Bytes(data, data + size), "fuzz");

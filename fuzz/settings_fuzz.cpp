@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "quiet_log.h"
 #include "engine/fs/key_value_store.h"
 #include "engine/fs/key_value_text.h"
 #include "persist/user_settings_manager.h"
@@ -55,11 +56,7 @@ void CheckSettings(const Engine::KeyValueEntries& entries) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  Fuzz::QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto parsed = Engine::KeyValueText::Parse(text);
   Check(parsed.problems.size() <= Engine::KeyValueText::kMaxProblems);

@@ -79,6 +79,9 @@ class Parser {
   bool Primitive(PrimitiveType type, Value& out);
   bool Elements(std::uint32_t index, std::size_t count, const MemberType& elementType);
   bool NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index);
+  // A one-dimensional array of `length` elements of one type, read into `slot`.
+  bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
+                   const MemberType& elementType);
   bool Register(std::int32_t id, Value target, std::size_t at);
   bool CountValues(std::size_t count);
 
@@ -473,11 +476,15 @@ bool Parser::SinglePrimitive(Slot& slot, Context context) {
     return in_.Fail("an array of " + std::to_string(length) + " values runs past the end (" +
                     std::to_string(in_.Remaining()) + " bytes left)");
   }
+  return SingleArray(slot, context, objectId, length, {BinaryType::Primitive, static_cast<PrimitiveType>(tag), {}, {}});
+}
+
+bool Parser::SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
+                         const MemberType& elementType) {
   Object object;
   object.kind = Object::Kind::Array;
   object.lengths = {length};
-  object.elementType = {BinaryType::Primitive, static_cast<PrimitiveType>(tag), {}, {}};
-  const MemberType elementType = object.elementType;
+  object.elementType = elementType;
   std::uint32_t index = 0;
   if (!NewObject(objectId, std::move(object), context, index) ||
       !Elements(index, static_cast<std::size_t>(length), elementType)) {
@@ -490,18 +497,9 @@ bool Parser::SinglePrimitive(Slot& slot, Context context) {
 bool Parser::SingleObjectOrString(Slot& slot, Context context) {
   std::int32_t objectId = 0, length = 0;
   if (!in_.I32(objectId, "an object id") || !in_.Count(length, "an array length")) return false;
-  Object object;
-  object.kind = Object::Kind::Array;
-  object.lengths = {length};
-  object.elementType.binaryType = type_ == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
-  const MemberType elementType = object.elementType;
-  std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) ||
-      !Elements(index, static_cast<std::size_t>(length), elementType)) {
-    return false;
-  }
-  slot.value = Value::ObjectAt(index);
-  return true;
+  MemberType elementType;
+  elementType.binaryType = type_ == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+  return SingleArray(slot, context, objectId, length, elementType);
 }
 
 bool Parser::PrimitiveTyped(Slot& slot, Context /*context*/) {
