@@ -47,7 +47,6 @@ void GameAudio::EndFrame() {
     offline_->RenderFrame();
     return;
   }
-  mixer_->Update();
   if (deviceCapture_ && deviceCapture_->Full() && !toldCaptureFull_) {
     toldCaptureFull_ = true;
     Engine::Log::Info("--audio-out keeps the first " +

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "persist/save_manager.h"
-#include "support/keep_gl_driver.h"
+#include "support/pin_gl_driver.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -194,13 +194,7 @@ TEST_F(Runner, GameFontOutsideTheGameFolderIsRefused) {
   std::ofstream(game / "scripts/main.txt") << "lflg[1] = 1\n";
   options_.gameDir = game.string();
   options_.screenshots = {"1:" + (temp_ / "shot.png").string()};
-  {
-    // The screenshot makes a GL context: pin Mesa's driver first, for the leak checker.
-    Engine::PlatformOptions headless;
-    headless.headless = true;
-    auto probe = Engine::Platform::Open(headless);
-    TestSupport::KeepGlDriverLoaded();
-  }
+  TestSupport::PinGlDriver();
   Engine::Log::Capture log;
   ASSERT_EQ(Run(), 0) << err_.str();
   EXPECT_TRUE(log.Contains("is not a file in the game folder"));

@@ -14,7 +14,7 @@
 #include "app/headless_runner.h"
 #include "engine/image/image_decoder.h"
 #include "engine/platform/platform.h"
-#include "support/keep_gl_driver.h"
+#include "support/pin_gl_driver.h"
 #include "support/screenshot_pixels.h"
 
 namespace {
@@ -28,14 +28,7 @@ using TestSupport::Rgb;
 class UiTestScreenshot : public testing::Test {
  protected:
   void SetUp() override {
-    {
-      // Pin Mesa's driver before the runner makes and drops its context, so that the leak
-      // checker does not count what the driver keeps in its globals.
-      Engine::PlatformOptions headless;
-      headless.headless = true;
-      auto probe = Engine::Platform::Open(headless);
-      TestSupport::KeepGlDriverLoaded();
-    }
+    TestSupport::PinGlDriver();
     const fs::path shot = fs::temp_directory_path() / ("advplay_ui_shot_" + std::to_string(::getpid()) + ".png");
     App::RunnerOptions options;
     options.headless = true;
@@ -97,12 +90,7 @@ TEST_F(UiTestScreenshot, ScrollViewIsCutAtItsViewport) {
 class GameScreenScreenshot : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    {
-      Engine::PlatformOptions headless;
-      headless.headless = true;
-      auto probe = Engine::Platform::Open(headless);
-      TestSupport::KeepGlDriverLoaded();
-    }
+    TestSupport::PinGlDriver();
     const fs::path dir = fs::temp_directory_path() / ("advplay_game_shot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     App::RunnerOptions options;

@@ -16,7 +16,7 @@
 #include "engine/image/image_decoder.h"
 #include "engine/image/png_encoder.h"
 #include "engine/platform/platform.h"
-#include "support/keep_gl_driver.h"
+#include "support/pin_gl_driver.h"
 #include "support/screenshot_pixels.h"
 #include "support/temp_folder.h"
 
@@ -46,12 +46,7 @@ constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
 class StageScreenshot : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    {
-      Engine::PlatformOptions headless;
-      headless.headless = true;
-      auto probe = Engine::Platform::Open(headless);
-      TestSupport::KeepGlDriverLoaded();
-    }
+    TestSupport::PinGlDriver();
     game_ = new TestSupport::TempFolder();
     fs::copy(ADVPLAY_SOURCE_DIR "/samples/game", game_->Path(), fs::copy_options::recursive);
     auto files = nlohmann::json::parse(ReadBytes(*game_ / "FileList.json"));

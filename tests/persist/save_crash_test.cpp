@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "persist/json_save_codec.h"
+#include "json_save_codec.h"
 #include "persist/save_manager.h"
 #include "support/temp_folder.h"
 #include "save_test_support.h"

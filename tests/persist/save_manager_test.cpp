@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
-#include "persist/json_save_codec.h"
+#include "json_save_codec.h"
 #include "support/temp_folder.h"
 #include "save_test_support.h"
 

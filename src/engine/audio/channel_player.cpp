@@ -7,16 +7,6 @@
 
 namespace Engine::Audio {
 
-ChannelPlayer::ChannelPlayer(std::shared_ptr<MixerCore> core)
-    : core_(std::move(core)), channel_(core_->AddChannel(std::make_unique<MixerChannel>())) {
-  core_->AddPlayer(this);
-}
-
-ChannelPlayer::~ChannelPlayer() {
-  core_->RemovePlayer(this);
-  core_->RemoveChannel(channel_);
-}
-
 void ChannelPlayer::SetClip(ClipHandle clip) {
   if (state_ != State::Stopped) Stop();
   clip_ = std::move(clip);

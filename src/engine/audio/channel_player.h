@@ -10,10 +10,9 @@
 
 namespace Engine::Audio {
 
-class ChannelPlayer : public IAudioPlayer, private ISyncedPlayer {
+class ChannelPlayer : public IAudioPlayer, private SyncedChannel {
  public:
-  explicit ChannelPlayer(std::shared_ptr<MixerCore> core);
-  ~ChannelPlayer() override;
+  explicit ChannelPlayer(std::shared_ptr<MixerCore> core) : SyncedChannel(std::move(core)) {}
   ChannelPlayer(const ChannelPlayer&) = delete;
   ChannelPlayer& operator=(const ChannelPlayer&) = delete;
 
@@ -37,8 +36,6 @@ class ChannelPlayer : public IAudioPlayer, private ISyncedPlayer {
   void SendTransport(CommandType type);
   void SendGain();
 
-  std::shared_ptr<MixerCore> core_;
-  MixerChannel* channel_;
   ClipHandle clip_;
   float volume_ = 1.0f;
   float pan_ = 0.0f;

@@ -5,16 +5,6 @@
 
 namespace Engine::Audio {
 
-IntroLoopPlayer::IntroLoopPlayer(std::shared_ptr<MixerCore> core)
-    : core_(std::move(core)), channel_(core_->AddChannel(std::make_unique<MixerChannel>())) {
-  core_->AddPlayer(this);
-}
-
-IntroLoopPlayer::~IntroLoopPlayer() {
-  core_->RemovePlayer(this);
-  core_->RemoveChannel(channel_);
-}
-
 void IntroLoopPlayer::SetVolume(float volume) {
   volume_ = ClampVolume(volume);
   MixerCommand command;

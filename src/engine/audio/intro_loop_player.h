@@ -10,10 +10,9 @@
 
 namespace Engine::Audio {
 
-class IntroLoopPlayer : public IIntroLoopPlayer, private ISyncedPlayer {
+class IntroLoopPlayer : public IIntroLoopPlayer, private SyncedChannel {
  public:
-  explicit IntroLoopPlayer(std::shared_ptr<MixerCore> core);
-  ~IntroLoopPlayer() override;
+  explicit IntroLoopPlayer(std::shared_ptr<MixerCore> core) : SyncedChannel(std::move(core)) {}
   IntroLoopPlayer(const IntroLoopPlayer&) = delete;
   IntroLoopPlayer& operator=(const IntroLoopPlayer&) = delete;
 
@@ -31,8 +30,6 @@ class IntroLoopPlayer : public IIntroLoopPlayer, private ISyncedPlayer {
   void Sync() override;
   void SendTransport(CommandType type, float seconds);
 
-  std::shared_ptr<MixerCore> core_;
-  MixerChannel* channel_;
   ClipHandle clip_;
   float volume_ = 1.0f;
   State state_ = State::Stopped;

@@ -65,4 +65,23 @@ class MixerCore {
   MixerChannel* head_ = nullptr;
 };
 
+// What every player holds for as long as it lives: one channel of the mix, and a place among
+// the players whose snapshot the mixer's update brings up to date.
+class SyncedChannel : public ISyncedPlayer {
+ protected:
+  explicit SyncedChannel(std::shared_ptr<MixerCore> core)
+      : core_(std::move(core)), channel_(core_->AddChannel(std::make_unique<MixerChannel>())) {
+    core_->AddPlayer(this);
+  }
+  ~SyncedChannel() override {
+    core_->RemovePlayer(this);
+    core_->RemoveChannel(channel_);
+  }
+  SyncedChannel(const SyncedChannel&) = delete;
+  SyncedChannel& operator=(const SyncedChannel&) = delete;
+
+  std::shared_ptr<MixerCore> core_;
+  MixerChannel* channel_;
+};
+
 }  // namespace Engine::Audio

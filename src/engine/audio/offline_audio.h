@@ -15,7 +15,8 @@ class OfflineAudio {
 
   // With `capture`, every rendered frame is kept (an hour is about 1.4 GB: ask only when needed).
   OfflineAudio(Mixer& mixer, bool capture);
-  // One game frame: the mixer's update, then its 800 frames.
+  // One game frame's 800 frames. The mixer must have been updated for the frame already (the
+  // game does it once a frame, after its logic).
   void RenderFrame();
   // Interleaved stereo, everything rendered since the start (empty without `capture`).
   const std::vector<float>& Captured() const { return captured_; }

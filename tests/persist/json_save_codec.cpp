@@ -1,4 +1,4 @@
-#include "persist/json_save_codec.h"
+#include "json_save_codec.h"
 
 #include <nlohmann/json.hpp>
 
