@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/open_clip.h"
 #include "engine/loop/frame_loop.h"
+#include "support/tone_level.h"
 #include "text_sound/sound_manager.h"
 
 namespace {
@@ -23,21 +24,6 @@ using ADV::Manager::SoundManager;
 constexpr int kRate = Engine::Audio::Mixer::kSampleRate;
 constexpr int kFrameSamples = kRate / 60;
 constexpr double kMusicHz = 440, kVoiceHz = 1000;
-
-// The amplitude of one frequency in the left channel of interleaved stereo, over [from, to)
-// in frames (a single-bin DFT on a Hann window, scaled so that a sine of peak a reads a).
-double Level(const std::vector<float>& stereo, double hz, std::size_t from, std::size_t to) {
-  double re = 0, im = 0, weight = 0;
-  const double n = static_cast<double>(to - from);
-  for (std::size_t i = from; i < to; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i - from) / n);
-    const double phase = 2 * std::numbers::pi * hz * static_cast<double>(i) / kRate;
-    re += hann * stereo[2 * i] * std::cos(phase);
-    im += hann * stereo[2 * i] * std::sin(phase);
-    weight += hann;
-  }
-  return 2 * std::hypot(re, im) / weight;
-}
 
 class SoundSignal : public testing::Test {
  protected:
@@ -77,7 +63,12 @@ class SoundSignal : public testing::Test {
   }
   std::size_t Now() const { return mix_.size() / 2; }
   // The level of `hz` over the `frames` game frames before now.
-  double Recent(double hz, int frames) const { return Level(mix_, hz, Now() - std::size_t(frames) * kFrameSamples, Now()); }
+  // As the peak amplitude of that sine, so that levels compare as ratios.
+  double Recent(double hz, int frames) const {
+    const std::size_t from = Now() - std::size_t(frames) * kFrameSamples;
+    const std::span<const float> recent(mix_.data() + 2 * from, 2 * (Now() - from));
+    return std::pow(10.0, TestSupport::ToneLevelDb(TestSupport::MonoOf(recent), kRate, hz) / 20.0);
+  }
 
   Engine::FrameLoop loop_;
   Engine::Audio::Mixer mixer_;
