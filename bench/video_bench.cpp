@@ -22,7 +22,7 @@ namespace {
 constexpr double kMovieSeconds = 4.0;
 
 std::shared_ptr<const Engine::Bytes> DemoMovie() {
-  std::ifstream in(ADVPLAY_SOURCE_DIR "/samples/game/movies/opening.webm", std::ios::binary);
+  std::ifstream in(ADVPLAY_SOURCE_DIR "/game/movies/opening.webm", std::ios::binary);
   return std::make_shared<const Engine::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the demo game's pictures into samples/game/images/.
+"""Draws the demo game's pictures into game/images/.
 
 Into ui/: the message window, the name plate, the two looks of a choice button and the
 voice-repeat button. Into bg/: two 1280 x 720 backgrounds (a station platform at dusk, a
@@ -20,7 +20,7 @@ import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_OUT = os.path.join(ROOT, "samples", "game", "images")
+DEFAULT_OUT = os.path.join(ROOT, "game", "images")
 
 
 # --- PNG ---------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 # Makes the demo game's movie and the movie tests' fixtures with the ffmpeg command-line tool,
 # from synthetic sources only (colour fields, drawn boxes, sine tones).
 #
-#   tools/make_demo_movie.sh demo      -> samples/game/movies/opening.webm
+#   tools/make_demo_movie.sh demo      -> game/movies/opening.webm
 #   tools/make_demo_movie.sh fixtures  -> tests/engine/video/fixtures/*
 #   tools/make_demo_movie.sh           -> both
 #
@@ -15,7 +15,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 FF="ffmpeg -hide_banner -loglevel error -y"
 
 demo() {
-  out="$ROOT/samples/game/movies"
+  out="$ROOT/game/movies"
   mkdir -p "$out"
   # A dusk-blue field; a warm box slides across it, a pale bar slides in beneath, a second box
   # blinks each second. The sound is a soft two-tone chord that swells in and out. The colour

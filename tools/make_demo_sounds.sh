@@ -1,5 +1,5 @@
 #!/bin/sh
-# Writes the demo game's sounds into samples/game/sounds/ from ffmpeg's own signal sources, so
+# Writes the demo game's sounds into game/sounds/ from ffmpeg's own signal sources, so
 # nothing but this file and ffmpeg decide what they are (bit-exact flags: the same bytes again).
 #
 #   bgm_evening.ogg   music, Ogg Vorbis 44.1 kHz stereo: a 2 s intro, then a 4 s loop section
@@ -13,7 +13,7 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-"$root/samples/game/sounds"}
+out=${1:-"$root/game/sounds"}
 mkdir -p "$out"
 quiet="-hide_banner -loglevel error -y"
 exact="-fflags +bitexact -flags:a +bitexact -map_metadata -1"

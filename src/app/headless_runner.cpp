@@ -291,11 +291,11 @@ std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
   std::error_code error;
   const fs::path self = fs::canonical(executable.empty() ? "/proc/self/exe" : executable, error);
   if (!error) {
-    for (const fs::path& candidate : {self.parent_path() / "game", self.parent_path().parent_path() / "samples" / "game"}) {
+    for (const fs::path& candidate : {self.parent_path() / "game", self.parent_path().parent_path() / "game"}) {
       if (fs::is_directory(candidate / "scripts") || fs::exists(candidate / "game.json")) return candidate.string();
     }
   }
-  return (fs::path(ADVPLAY_SOURCE_DIR) / "samples" / "game").string();
+  return (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
 }
 
 int HeadlessRunner::Run(const RunnerOptions& options, std::ostream&, std::ostream& err) {

@@ -75,7 +75,7 @@ DemoRun PlayDemo() {
   TestSupport::TempFolder temp;
   App::RunnerOptions options;
   options.arguments = {"advplay"};
-  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "samples/game").string();
+  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
   options.dataDir = temp.MakeFolder("data").string();
   options.headless = true;
   options.autoPlay = true;

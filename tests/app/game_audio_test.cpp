@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class GameAudioClips : public testing::Test {
  protected:
   GameAudioClips() {
-    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "samples/game";
+    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "game";
     ResourceManager::Reset();
     ResourceManager::SetEnvironment({game, fs::temp_directory_path() / "advplay_game_audio", {"advplay"}, game});
     ResourceManager::Initialize("", false);

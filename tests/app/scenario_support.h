@@ -33,7 +33,7 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // reveal, fades and answer buttons, without a GPU.
 struct GameScreenUi {
   static std::optional<std::string> ReadDemoFile(const std::string& path) {
-    const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples" / "game" / path;
+    const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game" / path;
     if (!std::filesystem::is_regular_file(file)) return std::nullopt;
     return ReadFile(file);
   }

@@ -98,7 +98,7 @@ class GameScreenScreenshot : public testing::Test {
     // The line on its own, over the black stage, whatever the sample's story does around it: a
     // copy of the sample game with one more script.
     const fs::path game = dir / "game";
-    fs::copy(ADVPLAY_SOURCE_DIR "/samples/game", game, fs::copy_options::recursive);
+    fs::copy(ADVPLAY_SOURCE_DIR "/game", game, fs::copy_options::recursive);
     std::ofstream(game / "scripts" / "shot.txt")
         << "@RegisterKanaTemporarily WORD:改札 KANA:かいさつ\n"
         << "【澪】：……遅いよ。<cff6080>三十分</c>も改札の前で待ってたんだから。\n";

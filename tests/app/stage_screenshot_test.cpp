@@ -48,7 +48,7 @@ class StageScreenshot : public testing::Test {
   static void SetUpTestSuite() {
     TestSupport::PinGlDriver();
     game_ = new TestSupport::TempFolder();
-    fs::copy(ADVPLAY_SOURCE_DIR "/samples/game", game_->Path(), fs::copy_options::recursive);
+    fs::copy(ADVPLAY_SOURCE_DIR "/game", game_->Path(), fs::copy_options::recursive);
     auto files = nlohmann::json::parse(ReadBytes(*game_ / "FileList.json"));
     // 2000 wide: the 360 columns at each side lie outside the stage once it is centred.
     AddPicture(files, "bg_wide", Columns(2000, 720, [](int x, int w) { return x < 360 || x >= w - 360 ? kRed : kBlue; }));

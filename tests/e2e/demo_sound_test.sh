@@ -30,7 +30,7 @@ fail() {
 # system libraries (D-Bus, the GL driver loaded and unloaded at run time) leave a few blocks
 # behind at exit that are not ours; the headless demo test keeps the leak check on our code.
 status=0
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 100 "$app" --game "$source_dir/samples/game" --data-dir "$work/data" \
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 100 "$app" --game "$source_dir/game" --data-dir "$work/data" \
   --auto --until-end --audio-out "$work/mix.wav" --trace "$work/trace.jsonl" >"$work/out.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
 grep -q 'running headless' "$work/out.txt" && fail "no window was opened"

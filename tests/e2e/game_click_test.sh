@@ -17,7 +17,7 @@ source "$(dirname "$0")/app_support.sh"
 # seconds of reveal), so that a click meant for the middle of the reveal lands there even on a
 # busy machine.
 game=$(mktemp -d)
-cp -r "$source_dir/samples/game/." "$game"
+cp -r "$source_dir/game/." "$game"
 sed -i 's/ホームの灯りだけが、やけに明るく見えた。/ホームの灯りだけが、やけに明るく見えた。ベンチには誰もいない。風が少しだけ冷たくなって、遠くで踏切の鐘が鳴り始めた。/' \
   "$game/scripts/prologue.txt"
 start_app --game "$game"

@@ -18,7 +18,7 @@ namespace ADV::Stage {
 namespace {
 
 std::optional<std::string> ReadSample(const std::string& path) {
-  std::ifstream file(std::string(ADVPLAY_SOURCE_DIR "/samples/game/") + path);
+  std::ifstream file(std::string(ADVPLAY_SOURCE_DIR "/game/") + path);
   if (!file) return std::nullopt;
   std::stringstream text;
   text << file.rdbuf();

@@ -25,7 +25,7 @@
 namespace ADV::Manager {
 namespace {
 
-const std::filesystem::path kGame = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples" / "game";
+const std::filesystem::path kGame = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game";
 
 std::optional<std::string> ReadGameFile(const std::string& path) {
   std::ifstream in(kGame / path, std::ios::binary);

@@ -21,7 +21,7 @@ namespace ADV::Manager {
 namespace {
 
 std::optional<std::string> ReadGameFile(const std::string& path) {
-  std::ifstream in(std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples" / "game" / path, std::ios::binary);
+  std::ifstream in(std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game" / path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();

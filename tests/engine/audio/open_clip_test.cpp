@@ -72,7 +72,7 @@ TEST(OpenClip, VorbisKeepsFormatLengthAndLoopTags) {
 }
 
 TEST(OpenClip, DemoOpusOpensAtFortyEightKilohertz) {
-  const std::filesystem::path folder = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "samples/game/sounds";
+  const std::filesystem::path folder = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game/sounds";
   if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no demo sounds";
   int opened = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
