@@ -6,7 +6,7 @@ them with their file-table names). The pictures are painted with numpy from shap
 and seeded noise, so running it again writes the same bytes.
 
     sudo apt-get install python3-numpy
-    /usr/bin/python3 tools/make_demo_art.py [--jobs N] [IMAGES_DIR [PICTURE ...]]
+    /usr/bin/python3 tools/make_demo_art.py [--out IMAGES_DIR] [--jobs N] [PICTURE ...]
 
 PICTURE is a file-table name (bg_station_dusk) or a path under images/ (bg/station_dusk), to
 redraw only those. All of them take about a minute with the default jobs.
@@ -36,14 +36,15 @@ def draw(job):
 
 def main():
     parser = argparse.ArgumentParser(description="Draws the demo game's pictures.")
-    parser.add_argument("out", nargs="?", default=DEFAULT_OUT, help="the images folder to write into")
+    parser.add_argument("--out", default=DEFAULT_OUT, help="the images folder to write into (default: game/images)")
     parser.add_argument("pictures", nargs="*", help="only these (file-table names or paths under images/)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="pictures drawn at once")
     args = parser.parse_args()
     wanted = set(args.pictures)
     jobs = [(args.out, path, i) for i, (name, path, _) in enumerate(PICTURES) if not wanted or name in wanted or path in wanted]
-    if wanted and not jobs:
-        parser.error("no picture is called " + ", ".join(sorted(wanted)))
+    unknown = wanted - {name for name, _, _ in PICTURES} - {path for _, path, _ in PICTURES}
+    if unknown:
+        parser.error("no picture is called " + ", ".join(sorted(unknown)))
     # The slow ones first, so the pool stays busy to the end.
     jobs.sort(key=lambda job: not job[1].startswith(("bg/", "cg/", "characters/")))
     with multiprocessing.Pool(max(1, args.jobs)) as pool:

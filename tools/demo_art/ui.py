@@ -37,7 +37,7 @@ def panel(width, height, margin, radius, top, bottom, lines, shadow=0.45, sheen=
 
 def window_frame():
     """Translucent navy, so the stage shows through, with a gold line and small corner marks."""
-    top, bottom = p.rgb("1A2752", 0.72), p.rgb("060A1C", 0.84)
+    top, bottom = p.rgb("16224A", 0.8), p.rgb("050818", 0.9)
     lines = [(0.0, 1.2, p.rgb("BFD0F2", 0.35)), (6.0, 1.4, p.rgb("D9BF84", 0.9)), (9.5, 0.8, p.rgb("D9BF84", 0.3))]
     return panel(320, 200, 8, 20, top, bottom, lines, shadow=0.5, sheen=0.06, corners=(14, 4.0, p.rgb("F0DCA8", 0.9)))
 
