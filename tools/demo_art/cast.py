@@ -41,9 +41,9 @@ SKIN = {"base": p.rgb("FDE8DA"), "shade": p.rgb("F2C4B2"), "deep": p.rgb("E3A898
 CAST = {
     # Long dark-blue hair and a navy school blazer with a red ribbon.
     "mio": Figure("mio", 320, 580, (160, 108, 52), girl=True, skin=SKIN,
-                  hair={"base": p.rgb("27305E"), "shade": p.rgb("171C3C"), "light": p.rgb("5A6CB0"), "ink": p.rgb("0E1028")},
+                  hair={"base": p.rgb("26367E"), "shade": p.rgb("17204E"), "light": p.rgb("6A84D8"), "ink": p.rgb("0C1030")},
                   eyes={"iris_top": p.rgb("1E2A6A"), "iris_bottom": p.rgb("6C8CE8"), "ink": p.rgb("1A1430")},
-                  clothes={"blazer": p.rgb("2A3560"), "blazer_shade": p.rgb("1A2244"), "shirt": p.rgb("F6F6FA"),
+                  clothes={"blazer": p.rgb("33364A"), "blazer_shade": p.rgb("222433"), "shirt": p.rgb("F6F6FA"),
                            "ribbon": p.rgb("D23A4E"), "skirt": p.rgb("3A3F5E"), "trim": p.rgb("D8C07A"), "ink": p.rgb("101430")}),
     # Short brown hair and a long dark coat over a grey jumper.
     "ren": Figure("ren", 300, 560, (150, 72, 53), girl=False, skin=SKIN,
