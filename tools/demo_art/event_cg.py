@@ -12,10 +12,10 @@ DUSK_BLOSSOM = (p.rgb("4A2446"), p.rgb("8A4470"), p.rgb("B25E82"))
 
 def promise():
     layer = p.Layer(W, H)
-    horizon = 500
-    s.sky(layer, [(0.0, p.rgb("221E50")), (0.25, p.rgb("5A3A7A")), (0.5, p.rgb("C05A7A")), (0.62, p.rgb("F29060")),
-                  (0.7, p.rgb("FFD494"))])
-    s.clouds(layer, 301, 120, 420, lit=p.rgb("FFB48A"), shade=p.rgb("6A3A70"), density=0.55, stretch=6.0)
+    horizon = 420
+    s.sky(layer, [(0.0, p.rgb("221E50")), (0.2, p.rgb("5A3A7A")), (0.42, p.rgb("C05A7A")), (0.53, p.rgb("F29060")),
+                  (0.6, p.rgb("FFD494"))])
+    s.clouds(layer, 301, 80, 360, lit=p.rgb("FFB48A"), shade=p.rgb("6A3A70"), density=0.55, stretch=6.0)
     sun_x, sun_y = 640, horizon - 16
     layer.add_light(None, p.rgb("FFB070"), strength=p.glow(sun_x, sun_y, 760, 2.0, 0.55))
     layer.add_light(None, p.rgb("FFE8C0"), box=(sun_x - 160, sun_y - 160, sun_x + 160, sun_y + 160), strength=p.glow(sun_x, sun_y, 160, 1.4))
@@ -35,14 +35,14 @@ def _far_town(layer, horizon):
 
 def _hill(layer, horizon):
     def ground(X, Y):
-        top = horizon + 70 + 0.00022 * (X - 640) ** 2 + 6 * np.sin(X / 70)
+        top = horizon + 88 + 0.00022 * (X - 640) ** 2 + 6 * np.sin(X / 70)
         return top - Y
     layer.fill(ground, lambda X, Y: p.ramp([(0, p.rgb("3A2040")), (1, p.rgb("140A1A"))], (Y - horizon) / (H - horizon)),
                box=(0, horizon, W, H))
     rng = np.random.default_rng(305)
     for _ in range(220):  # grass blades against the light
         x = rng.uniform(0, W)
-        top = horizon + 70 + 0.00022 * (x - 640) ** 2 + 6 * np.sin(x / 70)
+        top = horizon + 88 + 0.00022 * (x - 640) ** 2 + 6 * np.sin(x / 70)
         h = rng.uniform(6, 18)
         layer.fill(p.stroke([(x, top + 4), (x + rng.uniform(-5, 5), top - h)], [1.4, 0.2]), p.rgb("1E1026"), box=(x - 8, top - h - 2, x + 8, top + 6))
 
@@ -81,16 +81,20 @@ def _boy():
     ]
 
 
+FIGURES_LIFT = -92  # the figures stand higher than drawn below, clear of the message window
+
+
 def _figures(layer):
-    box = (480, 260, 800, 620)
+    box = (480, 260 + FIGURES_LIFT, 800, 620 + FIGURES_LIFT)
     for parts in (_girl(), _boy()):
-        shape = p.union(*parts)
+        shape = p.shifted(p.union(*parts), 0, FIGURES_LIFT)
         layer.fill(shape, p.rgb("1C1024"), box=box)
         # Rim light from the sun behind them, strongest on top.
         rim = lambda X, Y, shape=shape: np.abs(shape(X, Y) + 1.4) - 1.2
-        layer.fill(rim, p.rgb("FFC890"), box=box, alpha=lambda X, Y: 0.85 * np.clip(1.2 - (Y - 280) / 320, 0.2, 1))
+        layer.fill(rim, p.rgb("FFC890"), box=box, alpha=lambda X, Y: 0.85 * np.clip(1.2 - (Y - 280 - FIGURES_LIFT) / 320, 0.2, 1))
     # The light squeezed between their hands.
-    layer.add_light(None, p.rgb("FFE8B0"), box=(600, 380, 680, 470), strength=p.glow(639, 425, 36, 2.2))
+    hx, hy = 639, 425 + FIGURES_LIFT
+    layer.add_light(None, p.rgb("FFE8B0"), box=(hx - 40, hy - 45, hx + 40, hy + 45), strength=p.glow(hx, hy, 36, 2.2))
 
 
 def _glowing_petals(layer):
@@ -98,7 +102,7 @@ def _glowing_petals(layer):
     for _ in range(90):
         x, y = rng.uniform(0, W), rng.uniform(0, H * 0.85)
         r = rng.uniform(2.5, 6)
-        near_sun = np.exp(-((x - 640) ** 2 + (y - 480) ** 2) / 300 ** 2)
+        near_sun = np.exp(-((x - 640) ** 2 + (y - 400) ** 2) / 300 ** 2)
         color = p.mix(p.rgb("C06A8C"), p.rgb("FFE0C8"), float(near_sun))
         layer.fill(p.ellipse(x, y, r, r * 0.55, rng.uniform(0, np.pi)), color, box=(x - r - 2, y - r - 2, x + r + 2, y + r + 2),
                    alpha=rng.uniform(0.6, 1.0))
