@@ -138,7 +138,7 @@ def black_stars():
         r = rng.uniform(30, 60)
         layer.add_light(None, p.rgb("C8D8FF"), box=(x - r, y - r, x + r, y + r), strength=lambda X, Y, x=x, y=y, r=r: 0.6 * p.glow(x, y, r, 3)(X, Y))
         for dx, dy in ((1, 0), (0, 1)):
-            ray = p.stroke([(x - dx * r, y - dy * r), (x + dx * r, y + dy * r)], [0.2, 1.0, 0.2] if False else 0.6)
+            ray = p.stroke([(x - dx * r, y - dy * r), (x + dx * r, y + dy * r)], 0.6)
             layer.add_light(ray, p.rgb("E8F0FF"), box=(x - r, y - r, x + r, y + r),
                             strength=lambda X, Y, x=x, y=y, r=r: 0.8 * np.clip(1 - np.hypot(X - x, Y - y) / r, 0, 1) ** 2)
         layer.fill(p.circle(x, y, 1.6), p.rgb("FFFFFF"), box=(x - 3, y - 3, x + 3, y + 3))

@@ -120,8 +120,7 @@ def _blackboard(layer, cam, r):
         x = a[0] + 18
         while x < a[0] + (b[0] - a[0]) * (0.75 - 0.2 * row):
             size = rng.uniform(10, 13)
-            g = p.subtract(_chalk_glyph(rng, x + size / 2, y, size), p.circle(-99, -99, 1))
-            layer.fill(g, p.rgb("F0F0E8"), box=(x - 2, y - size, x + size + 2, y + size), alpha=0.8)
+            layer.fill(_chalk_glyph(rng, x + size / 2, y, size), p.rgb("F0F0E8"), box=(x - 2, y - size, x + size + 2, y + size), alpha=0.8)
             x += size * 1.25
     tray_a, tray_b = cam.at(-2.8, F + 1.02, Z - 0.05), cam.at(2.4, F + 1.02, Z - 0.05)
     layer.fill(p.stroke([tray_a, tray_b], 2), p.rgb("6A5038"), box=(tray_a[0] - 4, tray_a[1] - 4, tray_b[0] + 4, tray_b[1] + 4))

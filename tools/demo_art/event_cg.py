@@ -117,7 +117,6 @@ def letter():
     """A folded letter lying on a corner of a wooden desk, seen from above, with a pressed petal:
     a picture with soft transparent edges, shown as a still sprite."""
     layer = p.Layer(LETTER_W, LETTER_H, ss=2)
-    cx, cy = LETTER_W / 2, LETTER_H / 2
     desk = p.box(10, 10, LETTER_W - 10, LETTER_H - 10, 28)
     grain_wood = lambda X, Y: p.ramp([(0, p.rgb("8A5A3A")), (1, p.rgb("5A3422"))],
                                      0.5 + 0.35 * np.sin((Y + 9 * p.fbm(X, Y, 60, 401, 3)) / 6) * 0.3 + 0.4 * p.fbm(X * 0.2, Y, 30, 402, 3) - 0.2)

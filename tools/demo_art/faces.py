@@ -1,7 +1,6 @@
 """The expression and mouth layers: eyes (white, iris, pupil, highlights and lashes), brows and
 blush for each of the five expressions, glasses for the one who wears them, and the three
 mouths. Nothing here paints skin, so a layer only covers what changes."""
-import numpy as np
 
 from . import paint as p
 from .figure_parts import curve, inked, pts
@@ -108,7 +107,7 @@ def draw_blush(layer, fig, strength):
 
 
 def draw_glasses(layer, fig):
-    frame, ink = fig.clothes["frame"], fig.clothes["ink"]
+    frame = fig.clothes["frame"]
     box = (fig.cx - 1.3 * fig.r, fig.cy - 0.2 * fig.r, fig.cx + 1.3 * fig.r, fig.cy + 0.8 * fig.r)
     for side in (-1, 1):
         u, v, hw, hh = eye_geometry(fig, side)
@@ -124,7 +123,6 @@ def draw_glasses(layer, fig):
         layer.fill(p.stroke(arm, 1.1), frame, box=box)
     bridge = p.stroke(pts(fig, p.bezier((-0.4 + 0.19 * 1.45, 0.27), (0, 0.22), (0.4 - 0.19 * 1.45, 0.27), steps=8)), 1.0)
     layer.fill(bridge, frame, box=box)
-    del ink
 
 
 def draw_face(layer, fig, expression):
