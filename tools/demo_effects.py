@@ -6,8 +6,8 @@ own start without a seam.
 
 import numpy as np
 
-from demo_synth import SR, bandpass, chain, circular_noise, convolve, fade_edges, highpass, lowpass, peak, \
-    periodic_wobble, reverb_ir, rng_of, spectral_filter
+from demo_synth import SR, bandpass, chain, circular_noise, convolve, fade_edges, highpass, hz, lowpass, midi_of, \
+    peak, periodic_wobble, reverb_ir, rng_of, spectral_filter
 
 
 def _t(n):
@@ -117,7 +117,6 @@ def train():
 def school_bell():
     """The school chime: eight strikes of a tuned bell, the last left to ring."""
     notes = ["E5", "C5", "D5", "G4", "G4", "D5", "E5", "C5"]
-    from demo_synth import hz, midi_of
     gap = 0.72
     n = int((gap * len(notes) + 3.2) * SR)
     out = np.zeros(n)

@@ -255,22 +255,26 @@ def daily():
             for at, m, vel in steps:
                 if at < beats:
                     p.note(section, "bass", beat + at, 0.5, m, vel, held=min(0.9, beats - at))
-    bars = {"loop": p.loop_bars, "intro": p.intro_bars}
-    for section, count in bars.items():
+    _daily_drums(p)
+    return p
+
+
+def _daily_drums(p):
+    """Hats on every eighth; kick and snare from the intro's last bar on, with a fill in the
+    bar that leads back to the loop's start."""
+    for section, count in (("loop", p.loop_bars), ("intro", p.intro_bars)):
         for bar in range(count):
             b = bar * 4
-            fill = (section == "loop" and bar == count - 1) or (section == "intro" and bar == 1)
-            drums = section == "loop" or bar == 1
             for i in range(8):
                 p.note(section, "hat", b + i * 0.5, 0.5, 60, 0.8 if i % 2 else 0.55)
-            if not drums:
+            if section == "intro" and bar < count - 1:
                 continue
             for at in (0, 2, 2.5) if bar % 2 else (0, 2):
                 p.note(section, "kick", b + at, 0.5, 36, 0.9)
+            fill = bar == count - 1
             hits = [(1, 0.8), (2.5, 0.5), (3, 0.7), (3.5, 0.85)] if fill else [(1, 0.8), (3, 0.8)]
             for at, vel in hits:
                 p.note(section, "snare", b + at, 0.5, 38, vel)
-    return p
 
 
 def tension():
@@ -296,10 +300,7 @@ def tension():
             p.note(section, "heart", beat, 1, 40, 1.0)
         if section == "loop":
             held_chords(p, section, "strings", chords, 57, 0.6)
-            for beat, beats, chord in chords[8:]:
-                top = chord.in_window(69, 3)[-1]
-                for i in range(16):
-                    p.note(section, "tremolo", beat + i * 0.25, 0.25, top, 0.8 if i % 4 == 0 else 0.6, held=0.2)
+            _tremolo(p, section, chords[8:])
     for section, bar in (("loop", 7), ("loop", 11), ("intro", 1)):
         p.note(section, "timpani", bar * 4, 1, midi_of("A2"), 0.9)
     for section, bar in (("loop", 11), ("intro", 1)):
@@ -311,11 +312,16 @@ def tension():
     p.melody("intro", "lead", "r:4 |" + last_bar, 0.8)
     held_chords(p, "intro", "strings", intro[1:], 57, 0.6)
     p.note("intro", "strings", 0, 4, midi_of("A3"), 0.5, held=4)
-    beat, beats, chord = intro[1]
-    top = chord.in_window(69, 3)[-1]
-    for i in range(16):
-        p.note("intro", "tremolo", beat + i * 0.25, 0.25, top, 0.8 if i % 4 == 0 else 0.6, held=0.2)
+    _tremolo(p, "intro", intro[1:])
     return p
+
+
+def _tremolo(p, section, chords):
+    """High strings trembling on the top of each chord in sixteenths."""
+    for beat, beats, chord in chords:
+        top = chord.in_window(69, 3)[-1]
+        for i in range(int(beats * 4)):
+            p.note(section, "tremolo", beat + i * 0.25, 0.25, top, 0.8 if i % 4 == 0 else 0.6, held=0.2)
 
 
 def memory():
