@@ -112,7 +112,7 @@ def _jitter(piece, part, beat, midi):
 
 
 def _render_section(piece, section, part, length):
-    spec = piece.parts[part]
+    setup = piece.parts[part]
     stem = Stem(length + int(_TAIL * SR))
     cache = {}
     for name, beat, beats, midi, vel in piece.events[section]:
@@ -120,9 +120,9 @@ def _render_section(piece, section, part, length):
             continue
         key = (round(hz(midi), 4), round(piece.seconds(beats), 5), round(vel, 4))
         if key not in cache:
-            cache[key] = spec["instrument"](*key)
+            cache[key] = setup["instrument"](*key)
         start = piece.samples(beat) + int(_jitter(piece, part, beat, midi) * SR)
-        stem.add(start, cache[key], spec["pan"])
+        stem.add(start, cache[key], setup["pan"])
     return stem.data
 
 
@@ -132,7 +132,7 @@ def render(piece):
     loop = piece.samples(piece.loop_bars * piece.bar_beats)
     total = intro + 2 * loop + int(_TAIL * SR)
     dry, to_reverb, to_delay = (np.zeros((total, 2)) for _ in range(3))
-    for part, spec in piece.parts.items():
+    for part, setup in piece.parts.items():
         stem = np.zeros((total, 2))
         intro_stem = _render_section(piece, "intro", part, intro)
         loop_stem = _render_section(piece, "loop", part, loop)
@@ -140,12 +140,12 @@ def render(piece):
         for copy in (0, 1):
             at = intro + copy * loop
             stem[at:at + len(loop_stem)] += loop_stem[:total - at]
-        if spec["tone"]:
-            stem = spectral_filter(stem, spec["tone"])
-        stem *= spec["gain"]
+        if setup["tone"]:
+            stem = spectral_filter(stem, setup["tone"])
+        stem *= setup["gain"]
         dry += stem
-        to_reverb += spec["reverb"] * stem
-        to_delay += spec["delay"] * stem
+        to_reverb += setup["reverb"] * stem
+        to_delay += setup["delay"] * stem
     echoes = ping_pong(to_delay, piece.seconds(0.75), 0.38)[:total]
     dry[:len(echoes)] += echoes
     to_reverb[:len(echoes)] += 0.6 * echoes
