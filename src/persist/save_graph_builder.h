@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,10 +27,16 @@ class SaveGraphBuilder {
   Nrbf::Graph Global(const GlobalDataItem& global) &&;
 
  private:
-  Nrbf::Value ClassObject(const ClassPtr& info, std::vector<Nrbf::Value> values, bool inlineValue = false);
-  Nrbf::Value Array(const Nrbf::MemberType& element, std::vector<Nrbf::Value> values);
-  Nrbf::Value List(const ListLayout& layout, std::vector<Nrbf::Value> items);
-  Nrbf::Value Dictionary(const DictionaryLayout& layout, std::vector<std::pair<Nrbf::Value, Nrbf::Value>> pairs);
+  using Pairs = std::vector<std::pair<Nrbf::Value, Nrbf::Value>>;
+
+  Nrbf::Value ClassObject(ClassIndex info, std::initializer_list<Nrbf::Value> values, bool inlineValue = false) {
+    return graph_.AddClassObject(info, values, inlineValue);
+  }
+  // Arrays are made first and filled as their elements are made.
+  Nrbf::Value Array(TypeIndex element, std::size_t length);
+  void SetElement(Nrbf::Value array, std::size_t index, Nrbf::Value element);
+  Nrbf::Value List(const ListLayout& layout, Nrbf::Value array);
+  Nrbf::Value Dictionary(const DictionaryLayout& layout, const Pairs& pairs);
   Nrbf::Value String(const std::string& text) { return graph_.AddString(text); }
   Nrbf::Value OptionalString(const std::optional<std::string>& text);
 
@@ -44,7 +51,7 @@ class SaveGraphBuilder {
   const SaveLayouts& layouts_;
   Nrbf::Graph graph_;
   std::unordered_map<const LogItem*, Nrbf::Value> logItems_;
-  std::unordered_map<const Nrbf::ClassInfo*, Nrbf::Value> comparers_;  // one per key type
+  std::vector<Nrbf::Value> comparers_;  // by comparer class: one per key type
 };
 
 }  // namespace ADV::Manager

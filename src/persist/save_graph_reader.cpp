@@ -8,6 +8,7 @@ namespace ADV::Manager {
 namespace {
 
 namespace Names = SaveClassNames;
+using Nrbf::ClassInfo;
 using Nrbf::Object;
 
 constexpr std::uint64_t kTickMask = (std::uint64_t{1} << 62) - 1;
@@ -52,7 +53,7 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view n
     Fail("expected " + std::string(name) + ", found an array");
     return nullptr;
   }
-  const std::string& actual = object.classInfo->name;
+  const std::string& actual = graph_.ClassOf(object).name;
   const bool matches = prefix ? actual.starts_with(name) : actual == name;
   if (!matches) {
     Fail("expected " + std::string(name) + ", found " + actual);
@@ -63,13 +64,14 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view n
 
 // False when the member is not there; the caller then keeps its default.
 bool SaveGraphReader::Member(const Object& object, std::string_view name, Value& out) {
-  const int index = object.classInfo->MemberIndex(name);
+  const ClassInfo& info = graph_.ClassOf(object);
+  const int index = info.MemberIndex(name);
   if (index >= 0) {
-    out = object.values[static_cast<std::size_t>(index)];
+    out = graph_.ValuesOf(object)[static_cast<std::size_t>(index)];
     return true;
   }
   const bool root = graph_.root.kind == Value::Kind::Object && &graph_.objects[graph_.root.index] == &object;
-  missing_.insert(root ? std::string(name) : ShortName(object.classInfo->name) + "." + std::string(name));
+  missing_.insert(root ? std::string(name) : ShortName(info.name) + "." + std::string(name));
   return false;
 }
 
@@ -121,7 +123,7 @@ bool SaveGraphReader::ReadItems(const Value& value, const char* collection, cons
   if (items.kind != Value::Kind::Object || graph_.objects[items.index].kind != Object::Kind::Array) {
     return Fail("the items of a collection are not an array");
   }
-  const auto& elements = graph_.objects[items.index].values;
+  const auto elements = graph_.ValuesOf(graph_.objects[items.index]);
   if (count < 0 || static_cast<std::size_t>(count) > elements.size()) {
     return Fail("a collection of " + std::to_string(count) + " items in an array of " + std::to_string(elements.size()));
   }
@@ -138,15 +140,16 @@ bool SaveGraphReader::ReadDictionary(const Value& value, Each each) {
   if (value.IsNull()) return true;
   const Object* object = ClassNamed(value, Names::kDictionary, true);
   if (!object) return false;
-  const int index = object->classInfo->MemberIndex("KeyValuePairs");
+  const int index = graph_.ClassOf(*object).MemberIndex("KeyValuePairs");
   if (index < 0) return true;
-  const Value pairs = object->values[static_cast<std::size_t>(index)];
+  const Value pairs = graph_.ValuesOf(*object)[static_cast<std::size_t>(index)];
   if (pairs.IsNull()) return true;
   if (pairs.kind != Value::Kind::Object || graph_.objects[pairs.index].kind != Object::Kind::Array) {
     return Fail("the entries of a dictionary are not an array");
   }
-  if (!Spend(graph_.objects[pairs.index].values.size())) return false;
-  for (const Value& pair : graph_.objects[pairs.index].values) {
+  const auto entries = graph_.ValuesOf(graph_.objects[pairs.index]);
+  if (!Spend(entries.size())) return false;
+  for (const Value& pair : entries) {
     const Object* entry = ClassNamed(pair, "System.Collections.Generic.KeyValuePair`2", true);
     Value key, item;
     if (!entry) return false;

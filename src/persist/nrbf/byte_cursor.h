@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ADV::Nrbf {
 
@@ -63,8 +64,9 @@ class ByteCursor {
     return true;
   }
 
-  // A string with its length as a 7-bit encoded prefix of at most five bytes.
-  bool String(std::string& out, const char* what) {
+  // A string with its length as a 7-bit encoded prefix of at most five bytes, seen in place:
+  // the view lives as long as the buffer.
+  bool String(std::string_view& out, const char* what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -78,8 +80,15 @@ class ByteCursor {
       return Fail(std::string(what) + " of " + std::to_string(length) + " bytes runs past the end (" +
                   std::to_string(Remaining()) + " left)", at);
     }
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
+    return true;
+  }
+
+  bool String(std::string& out, const char* what) {
+    std::string_view view;
+    if (!String(view, what)) return false;
+    out.assign(view);
     return true;
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "persist/nrbf/byte_cursor.h"
+#include "persist/nrbf/object_id_table.h"
 #include "persist/nrbf/record_type.h"
 
 namespace ADV::Nrbf {
@@ -24,6 +25,20 @@ struct Slot {
 };
 
 enum Context : std::uint8_t { kTop = 1, kMember = 2, kElement = 4 };
+
+// A type tag and its extra information, with the names seen in the file or the library table.
+struct TypeView {
+  BinaryType binaryType = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;
+  std::string_view className;
+  std::string_view library;
+
+  bool Matches(const MemberType& type) const {
+    return type.binaryType == binaryType && type.primitive == primitive && type.className == className &&
+           type.library == library;
+  }
+  MemberType Type() const { return {binaryType, primitive, std::string(className), std::string(library)}; }
+};
 
 struct Pending {
   std::uint32_t owner;
@@ -43,7 +58,8 @@ struct RecordHandler {
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+      : in_(bytes), limits_(limits), ids_(bytes.size()) {}
 
   ReadResult Run() {
     if (Header() && Records() && Resolve() && CheckCycles()) return {std::move(graph_), {}};
@@ -73,15 +89,18 @@ class Parser {
 
   bool ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId);
   bool MemberTypes(ClassInfo& info);
-  bool AdditionalInfo(MemberType& type);
-  bool LibraryName(std::int32_t id, std::string& out);
+  bool AdditionalInfo(TypeView& type);
+  bool LibraryName(std::int32_t id, std::string_view& out);
   bool Members(std::uint32_t index, const ClassInfo& info);
   bool Primitive(PrimitiveType type, Value& out);
-  bool Elements(std::uint32_t index, std::size_t count, const MemberType& elementType);
+  // `bare`: the type of elements written without records, or Null when each is a record.
+  bool Elements(std::uint32_t index, std::size_t count, PrimitiveType bare);
+  // Moves the values read for object `index` from the stack into the graph.
+  void Commit(std::uint32_t index, std::size_t base);
   bool NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index);
+  std::uint32_t ElementType(const TypeView& type);
   // A one-dimensional array of `length` elements of one type, read into `slot`.
-  bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
-                   const MemberType& elementType);
+  bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length, const TypeView& elementType);
   bool Register(std::int32_t id, Value target, std::size_t at);
   bool CountValues(std::size_t count);
 
@@ -93,8 +112,10 @@ class Parser {
   int depth_ = 0;
   std::size_t values_ = 0;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
-  std::unordered_map<std::int32_t, Value> ids_;
+  ObjectIdTable ids_;
+  std::vector<std::uint32_t> classOwners_;  // by class: the object whose record declared it
+  // The values of the objects being read, innermost last; an object's go to the graph whole.
+  std::vector<Value> stack_;
   std::vector<Pending> pending_;
 };
 
@@ -195,7 +216,7 @@ bool Parser::Library() {
   return true;
 }
 
-bool Parser::LibraryName(std::int32_t id, std::string& out) {
+bool Parser::LibraryName(std::int32_t id, std::string_view& out) {
   const auto it = libraries_.find(id);
   if (it == libraries_.end()) return in_.Fail("library " + std::to_string(id) + " is not declared");
   out = it->second;
@@ -211,7 +232,7 @@ bool Parser::CountValues(std::size_t count) {
 }
 
 bool Parser::Register(std::int32_t id, Value target, std::size_t at) {
-  if (!ids_.emplace(id, target).second) return in_.Fail("object id " + std::to_string(id) + " is used twice", at);
+  if (!ids_.Insert(id, target)) return in_.Fail("object id " + std::to_string(id) + " is used twice", at);
   return true;
 }
 
@@ -221,21 +242,40 @@ bool Parser::NewObject(std::int32_t id, Object object, Context context, std::uin
   }
   object.inlineValue = context != kTop;
   index = static_cast<std::uint32_t>(graph_.objects.size());
-  graph_.objects.push_back(std::move(object));
+  graph_.objects.push_back(object);
   return Register(id, Value::ObjectAt(index), in_.Offset());
+}
+
+void Parser::Commit(std::uint32_t index, std::size_t base) {
+  Object& object = graph_.objects[index];
+  object.first = static_cast<std::uint32_t>(graph_.values.size());
+  object.count = static_cast<std::uint32_t>(stack_.size() - base);
+  graph_.values.insert(graph_.values.end(), stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+  stack_.resize(base);
+}
+
+// Arrays of one element type are many, and share one entry. Only the first types are
+// searched, so that a file of many types costs a bounded search per array.
+std::uint32_t Parser::ElementType(const TypeView& type) {
+  constexpr std::size_t kSearched = 64;
+  const std::size_t searched = std::min(graph_.types.size(), kSearched);
+  for (std::size_t i = 0; i < searched; ++i) {
+    if (type.Matches(graph_.types[i])) return static_cast<std::uint32_t>(i);
+  }
+  return graph_.AddType(type.Type());
 }
 
 bool Parser::Resolve() {
   for (const Pending& ref : pending_) {
-    const auto it = ids_.find(ref.id);
-    if (it == ids_.end()) {
+    const auto target = ids_.Find(ref.id);
+    if (!target) {
       return in_.Fail("a reference to object " + std::to_string(ref.id) + ", which the file does not hold", ref.offset);
     }
-    graph_.objects[ref.owner].values[ref.position] = it->second;
+    graph_.values[graph_.objects[ref.owner].first + ref.position] = *target;
   }
-  const auto root = ids_.find(rootId_);
-  if (root == ids_.end()) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
-  graph_.root = root->second;
+  const auto root = ids_.Find(rootId_);
+  if (!root) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
+  graph_.root = *root;
   return true;
 }
 
@@ -251,7 +291,7 @@ bool Parser::CheckCycles() {
     state[start] = kOpen;
     while (!stack.empty()) {
       auto& [index, next] = stack.back();
-      const auto& values = graph_.objects[index].values;
+      const auto values = graph_.ValuesOf(graph_.objects[index]);
       if (next == values.size()) {
         state[index] = kDone;
         stack.pop_back();
@@ -287,7 +327,10 @@ bool Parser::ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectI
   const bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
   if (system) return true;
   std::int32_t libraryId = 0;
-  return in_.I32(libraryId, "a library id") && LibraryName(libraryId, info.library);
+  std::string_view library;
+  if (!in_.I32(libraryId, "a library id") || !LibraryName(libraryId, library)) return false;
+  info.library = library;
+  return true;
 }
 
 bool Parser::MemberTypes(ClassInfo& info) {
@@ -301,12 +344,14 @@ bool Parser::MemberTypes(ClassInfo& info) {
     type.binaryType = static_cast<BinaryType>(tag);
   }
   for (auto& type : info.memberTypes) {
-    if (!AdditionalInfo(type)) return false;
+    TypeView view{type.binaryType, PrimitiveType::Null, {}, {}};
+    if (!AdditionalInfo(view)) return false;
+    type = view.Type();
   }
   return true;
 }
 
-bool Parser::AdditionalInfo(MemberType& type) {
+bool Parser::AdditionalInfo(TypeView& type) {
   switch (type.binaryType) {
     case BinaryType::Primitive:
     case BinaryType::PrimitiveArray: {
@@ -332,9 +377,9 @@ bool Parser::Primitive(PrimitiveType type, Value& out) {
   const auto tag = static_cast<std::uint8_t>(type);
   out = Value::Primitive(type, 0);
   if (type == PrimitiveType::Decimal) {
-    std::string text;
+    std::string_view text;
     if (!in_.String(text, "a decimal")) return false;
-    out.index = graph_.AddString(std::move(text)).index;
+    out.index = graph_.AddString(text).index;
     return true;
   }
   if (type == PrimitiveType::Char) {  // one UTF-8 encoded character, kept as its bytes
@@ -352,17 +397,18 @@ bool Parser::Primitive(PrimitiveType type, Value& out) {
 bool Parser::Members(std::uint32_t index, const ClassInfo& info) {
   const std::size_t count = info.memberNames.size();
   if (!CountValues(count)) return false;
-  std::vector<Value> values(count);
+  const std::size_t base = stack_.size();
+  stack_.resize(base + count);
   for (std::size_t i = 0; i < count; ++i) {
     if (!info.memberTypes.empty() && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-      if (!Primitive(info.memberTypes[i].primitive, values[i])) return false;
+      if (!Primitive(info.memberTypes[i].primitive, stack_[base + i])) return false;
       continue;
     }
     Slot slot{index, static_cast<std::uint32_t>(i), {}, 0, false};
     if (!Record(slot, kMember)) return false;
-    values[i] = slot.value;
+    stack_[base + i] = slot.value;
   }
-  graph_.objects[index].values = std::move(values);
+  Commit(index, base);
   return true;
 }
 
@@ -370,11 +416,12 @@ bool Parser::ClassRecord(Slot& slot, Context context) {
   auto info = std::make_shared<ClassInfo>();
   std::int32_t objectId = 0;
   if (!ClassInfoOf(type_, *info, objectId)) return false;
-  classes_[objectId] = info;
+  const ClassInfo& layout = *info;
   Object object;
-  object.classInfo = info;
+  object.type = graph_.AddClass(std::move(info));
+  classOwners_.push_back(static_cast<std::uint32_t>(graph_.objects.size()));
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *info)) return false;
+  if (!NewObject(objectId, object, context, index) || !Members(index, layout)) return false;
   slot.value = Value::ObjectAt(index);
   return true;
 }
@@ -382,51 +429,57 @@ bool Parser::ClassRecord(Slot& slot, Context context) {
 bool Parser::ClassWithId(Slot& slot, Context context) {
   std::int32_t objectId = 0, metadataId = 0;
   if (!in_.I32(objectId, "an object id") || !in_.I32(metadataId, "a metadata id")) return false;
-  const auto it = classes_.find(metadataId);
-  if (it == classes_.end()) return in_.Fail("class metadata " + std::to_string(metadataId) + " is not in the file");
+  // The metadata id is that of an object whose record declared its class.
+  const auto owner = ids_.Find(metadataId);
+  const bool declared = owner && owner->kind == Value::Kind::Object &&
+                        graph_.objects[owner->index].kind == Object::Kind::Class &&
+                        classOwners_[graph_.objects[owner->index].type] == owner->index;
+  if (!declared) return in_.Fail("class metadata " + std::to_string(metadataId) + " is not in the file");
   Object object;
-  object.classInfo = it->second;
+  object.type = graph_.objects[owner->index].type;
+  const ClassInfo& layout = *graph_.classes[object.type];
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *it->second)) return false;
+  if (!NewObject(objectId, object, context, index) || !Members(index, layout)) return false;
   slot.value = Value::ObjectAt(index);
   return true;
 }
 
 bool Parser::String(Slot& slot, Context /*context*/) {
   std::int32_t id = 0;
-  std::string text;
+  std::string_view text;
   const std::size_t at = in_.Offset();
   if (!in_.I32(id, "an object id") || !in_.String(text, "a string")) return false;
   if (graph_.objects.size() + graph_.strings.size() >= limits_.maxObjects) {
     return in_.Fail("the file holds more than " + std::to_string(limits_.maxObjects) + " objects");
   }
-  slot.value = graph_.AddString(std::move(text));
+  slot.value = graph_.AddString(text);
   return Register(id, slot.value, at);
 }
 
-bool Parser::Elements(std::uint32_t index, std::size_t count, const MemberType& elementType) {
-  std::vector<Value> values;
+bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare) {
+  const std::size_t base = stack_.size();
   // A length is only a claim: reserve no more than the bytes left could fill.
-  values.reserve(std::min(count, in_.Remaining()));
-  while (values.size() < count) {
+  stack_.reserve(base + std::min(count, in_.Remaining()));
+  while (stack_.size() - base < count) {
     if (!CountValues(1)) return false;
-    if (elementType.binaryType == BinaryType::Primitive) {
-      if (!Primitive(elementType.primitive, values.emplace_back())) return false;
+    if (bare != PrimitiveType::Null) {
+      if (!Primitive(bare, stack_.emplace_back())) return false;
       continue;
     }
-    Slot slot{index, static_cast<std::uint32_t>(values.size()), {}, 0, false};
+    const std::size_t read = stack_.size() - base;
+    Slot slot{index, static_cast<std::uint32_t>(read), {}, 0, false};
     if (!Record(slot, kElement)) return false;
     if (slot.nulls == 0) {
-      values.push_back(slot.value);
+      stack_.push_back(slot.value);
       continue;
     }
-    if (slot.nulls > count - values.size()) {
+    if (slot.nulls > count - read) {
       return in_.Fail(std::to_string(slot.nulls) + " nulls overrun an array of " + std::to_string(count));
     }
     if (!CountValues(slot.nulls - 1)) return false;
-    values.resize(values.size() + slot.nulls);
+    stack_.resize(stack_.size() + slot.nulls);
   }
-  graph_.objects[index].values = std::move(values);
+  Commit(index, base);
   return true;
 }
 
@@ -440,11 +493,13 @@ bool Parser::BinaryArray(Slot& slot, Context context) {
   if (rank < 1 || rank > 32) return in_.Fail("an array rank of " + std::to_string(rank));
   Object object;
   object.kind = Object::Kind::Array;
+  object.rank = static_cast<std::uint8_t>(rank);
+  object.lengthsFirst = static_cast<std::uint32_t>(graph_.lengths.size());
   std::size_t total = 1;
   for (std::int32_t i = 0; i < rank; ++i) {
     std::int32_t length = 0;
     if (!in_.Count(length, "an array length")) return false;
-    object.lengths.push_back(length);
+    graph_.lengths.push_back(length);
     total = length == 0 ? 0 : std::min(total * static_cast<std::size_t>(length), limits_.maxValues + 1);
   }
   const bool offsets = arrayType >= 3;
@@ -454,12 +509,16 @@ bool Parser::BinaryArray(Slot& slot, Context context) {
   }
   if (!in_.U8(tag, "an element type")) return false;
   if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return in_.Fail("unknown element type " + std::to_string(tag));
-  object.elementType.binaryType = static_cast<BinaryType>(tag);
-  if (!AdditionalInfo(object.elementType)) return false;
+  TypeView elementType{static_cast<BinaryType>(tag), PrimitiveType::Null, {}, {}};
+  if (!AdditionalInfo(elementType)) return false;
   if (total > limits_.maxValues) return in_.Fail("an array of more than " + std::to_string(limits_.maxValues) + " elements");
-  const MemberType elementType = object.elementType;
+  object.type = ElementType(elementType);
+  const bool bare = elementType.binaryType == BinaryType::Primitive;
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Elements(index, total, elementType)) return false;
+  if (!NewObject(objectId, object, context, index) ||
+      !Elements(index, total, bare ? elementType.primitive : PrimitiveType::Null)) {
+    return false;
+  }
   slot.value = Value::ObjectAt(index);
   return true;
 }
@@ -480,14 +539,17 @@ bool Parser::SinglePrimitive(Slot& slot, Context context) {
 }
 
 bool Parser::SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
-                         const MemberType& elementType) {
+                         const TypeView& elementType) {
   Object object;
   object.kind = Object::Kind::Array;
-  object.lengths = {length};
-  object.elementType = elementType;
+  object.rank = 1;
+  object.lengthsFirst = static_cast<std::uint32_t>(graph_.lengths.size());
+  graph_.lengths.push_back(length);
+  object.type = ElementType(elementType);
+  const bool bare = elementType.binaryType == BinaryType::Primitive;
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) ||
-      !Elements(index, static_cast<std::size_t>(length), elementType)) {
+  if (!NewObject(objectId, object, context, index) ||
+      !Elements(index, static_cast<std::size_t>(length), bare ? elementType.primitive : PrimitiveType::Null)) {
     return false;
   }
   slot.value = Value::ObjectAt(index);
@@ -497,7 +559,7 @@ bool Parser::SingleArray(Slot& slot, Context context, std::int32_t objectId, std
 bool Parser::SingleObjectOrString(Slot& slot, Context context) {
   std::int32_t objectId = 0, length = 0;
   if (!in_.I32(objectId, "an object id") || !in_.Count(length, "an array length")) return false;
-  MemberType elementType;
+  TypeView elementType;
   elementType.binaryType = type_ == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
   return SingleArray(slot, context, objectId, length, elementType);
 }

@@ -2,6 +2,7 @@
 // files with the records our writer does not choose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "graph_text.h"
@@ -23,21 +24,16 @@ std::shared_ptr<ClassInfo> Class(std::string name, std::string library, std::vec
   return info;
 }
 
-Value AddClass(Graph& g, std::shared_ptr<const ClassInfo> info, std::vector<Value> values, bool inlineValue = false) {
-  Object o;
-  o.classInfo = std::move(info);
-  o.values = std::move(values);
-  o.inlineValue = inlineValue;
-  return g.AddObject(std::move(o));
+// Objects of one layout share its entry in the graph, as the reader gives them.
+Value AddClass(Graph& g, const std::shared_ptr<const ClassInfo>& info, const std::vector<Value>& values,
+               bool inlineValue = false) {
+  const auto known = std::find(g.classes.begin(), g.classes.end(), info);
+  const auto index = known != g.classes.end() ? static_cast<std::uint32_t>(known - g.classes.begin()) : g.AddClass(info);
+  return g.AddClassObject(index, values, inlineValue);
 }
 
-Value AddArray(Graph& g, MemberType element, std::vector<std::int32_t> lengths, std::vector<Value> values) {
-  Object o;
-  o.kind = Object::Kind::Array;
-  o.elementType = std::move(element);
-  o.lengths = std::move(lengths);
-  o.values = std::move(values);
-  return g.AddObject(std::move(o));
+Value AddArray(Graph& g, MemberType element, const std::vector<std::int32_t>& lengths, const std::vector<Value>& values) {
+  return g.AddArray(g.AddType(std::move(element)), lengths, values);
 }
 
 const MemberType kInt{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
@@ -154,9 +150,9 @@ TEST(NrbfRecordsTest, ReadsRecordsOurWriterDoesNotChoose) {
       0x0B};
   const ReadResult read = Read(offsetArray);
   ASSERT_TRUE(read.graph) << read.error;
-  const Object& array = read.graph->objects[read.graph->root.index];
-  ASSERT_EQ(array.values.size(), 2u);
-  EXPECT_EQ(array.values[1].AsInt32(), 8);
+  const auto elements = read.graph->ValuesOf(read.graph->ObjectOf(read.graph->root));
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[1].AsInt32(), 8);
 
   Graph text;
   text.root = text.AddString("root");
