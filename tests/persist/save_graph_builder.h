@@ -1,5 +1,7 @@
 // Turns the save records into the object graph of their file: the classes, members and
-// collection forms of save_layouts.h. A log item shared between saves becomes one object.
+// collection forms of save_layouts.h, one object at a time. A log item shared between saves
+// becomes one object. Written by the object-graph writer, the graph is what the save encoder,
+// which builds no graph, must write byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +12,16 @@
 
 #include "persist/nrbf/nrbf_graph.h"
 #include "persist/save_codec.h"
+#include "persist/save_encoder.h"
 #include "persist/save_layouts.h"
 
-namespace ADV::Manager {
+namespace ADV::Manager::Testing {
 
 class SaveGraphBuilder {
  public:
   SaveGraphBuilder();
 
-  // The kind of time written with a save's date: the slots keep local time, the instant
-  // save's copy keeps only the tick count.
-  enum class TimeKind : std::uint64_t { Unspecified = 0, Local = 2 };
+  using TimeKind = SaveEncoder::TimeKind;
 
   Nrbf::Graph Slots(const SaveDataMap& slots) &&;
   Nrbf::Graph One(const SaveData& data, TimeKind kind) &&;
@@ -54,4 +55,4 @@ class SaveGraphBuilder {
   std::vector<Nrbf::Value> comparers_;  // by comparer class: one per key type
 };
 
-}  // namespace ADV::Manager
+}  // namespace ADV::Manager::Testing

@@ -1,6 +1,6 @@
-#include "persist/save_graph_builder.h"
+#include "save_graph_builder.h"
 
-namespace ADV::Manager {
+namespace ADV::Manager::Testing {
 namespace {
 
 using Nrbf::Value;
@@ -159,4 +159,4 @@ Nrbf::Graph SaveGraphBuilder::Global(const GlobalDataItem& global) && {
   return std::move(graph_);
 }
 
-}  // namespace ADV::Manager
+}  // namespace ADV::Manager::Testing
