@@ -43,7 +43,12 @@ Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
   return result;
 }
 
-const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view name, bool prefix) {
+SaveGraphReader::ClassFacts& SaveGraphReader::FactsOf(const Object& object) {
+  if (object.type >= facts_.size()) facts_.resize(object.type + 1);
+  return facts_[object.type];
+}
+
+const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, bool prefix) {
   if (value.kind != Value::Kind::Object) {
     Fail("expected " + std::string(name) + ", found " + (value.IsNull() ? "null" : "a plain value"));
     return nullptr;
@@ -53,19 +58,32 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view n
     Fail("expected " + std::string(name) + ", found an array");
     return nullptr;
   }
+  ClassFacts& facts = FactsOf(object);
   const std::string& actual = graph_.ClassOf(object).name;
-  const bool matches = prefix ? actual.starts_with(name) : actual == name;
-  if (!matches) {
+  if (facts.checked != name || facts.checkedPrefix != prefix) {
+    facts = {name, prefix, prefix ? actual.starts_with(name) : actual == name, std::move(facts.members)};
+  }
+  if (!facts.matches) {
     Fail("expected " + std::string(name) + ", found " + actual);
     return nullptr;
   }
   return &object;
 }
 
+int SaveGraphReader::MemberIndex(const Object& object, const char* name) {
+  auto& members = FactsOf(object).members;
+  for (const auto& [asked, index] : members) {
+    if (asked == name) return index;
+  }
+  const int index = graph_.ClassOf(object).MemberIndex(name);
+  members.emplace_back(name, index);
+  return index;
+}
+
 // False when the member is not there; the caller then keeps its default.
-bool SaveGraphReader::Member(const Object& object, std::string_view name, Value& out) {
+bool SaveGraphReader::Member(const Object& object, const char* name, Value& out) {
   const ClassInfo& info = graph_.ClassOf(object);
-  const int index = info.MemberIndex(name);
+  const int index = MemberIndex(object, name);
   if (index >= 0) {
     out = graph_.ValuesOf(object)[static_cast<std::size_t>(index)];
     return true;
@@ -76,9 +94,12 @@ bool SaveGraphReader::Member(const Object& object, std::string_view name, Value&
 }
 
 bool SaveGraphReader::ReadString(const Value& value, std::string& out) {
-  std::optional<std::string> text;
-  if (!ReadOptionalString(value, text)) return false;
-  out = text.value_or(std::string());
+  if (value.IsNull()) {
+    out.clear();
+    return true;
+  }
+  if (value.kind != Value::Kind::String) return Fail("expected a string");
+  out.assign(graph_.StringOf(value));
   return true;
 }
 
@@ -110,8 +131,9 @@ bool SaveGraphReader::ReadBool(const Value& value, bool& out) {
 
 // A generic list (`_items`) or stack (`_array`): the first `_size` elements of the array, in
 // array order (for a stack, bottom first).
-template <typename Each>
-bool SaveGraphReader::ReadItems(const Value& value, const char* collection, const char* itemsMember, Each each) {
+template <typename Vector, typename Each>
+bool SaveGraphReader::ReadItems(const Value& value, const char* collection, const char* itemsMember, Vector& out,
+                                Each each) {
   if (value.IsNull()) return true;  // an absent collection reads as an empty one
   const Object* object = ClassNamed(value, collection, true);
   if (!object) return false;
@@ -128,6 +150,7 @@ bool SaveGraphReader::ReadItems(const Value& value, const char* collection, cons
     return Fail("a collection of " + std::to_string(count) + " items in an array of " + std::to_string(elements.size()));
   }
   if (!Spend(static_cast<std::size_t>(count))) return false;
+  out.reserve(out.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     if (!each(elements[static_cast<std::size_t>(i)])) return false;
   }
@@ -140,7 +163,7 @@ bool SaveGraphReader::ReadDictionary(const Value& value, Each each) {
   if (value.IsNull()) return true;
   const Object* object = ClassNamed(value, Names::kDictionary, true);
   if (!object) return false;
-  const int index = graph_.ClassOf(*object).MemberIndex("KeyValuePairs");
+  const int index = MemberIndex(*object, "KeyValuePairs");
   if (index < 0) return true;
   const Value pairs = graph_.ValuesOf(*object)[static_cast<std::size_t>(index)];
   if (pairs.IsNull()) return true;
@@ -174,11 +197,11 @@ bool SaveGraphReader::ReadSparse(const Value& value, ADV::Common::SparseArray<in
 }
 
 bool SaveGraphReader::ReadStrings(const Value& value, std::vector<std::string>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadString(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadString(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadInts(const Value& value, std::vector<int>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadInt(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadInt(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadSound(const Value& value, const char* className, std::string& file, bool& pause) {
@@ -200,7 +223,7 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
   }
   if (Member(object, "VoiceFileName", v) && !ReadStrings(v, item.VoiceFileName)) return false;
   if (Member(object, "StackFrames", v) &&
-      !ReadItems(v, Names::kStack, "_array", [&](const Value& frameValue) {
+      !ReadItems(v, Names::kStack, "_array", item.StackFrames, [&](const Value& frameValue) {
         const Object* frame = ClassNamed(frameValue, Names::kStackFrame);
         if (!frame) return false;
         StackFrame& out = item.StackFrames.emplace_back();
@@ -242,7 +265,7 @@ bool SaveGraphReader::ReadLogItem(const Value& value, LogItemPtr& out) {
 }
 
 bool SaveGraphReader::ReadLog(const Value& value, std::vector<LogItemPtr>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadLogItem(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadLogItem(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadScenario(const Value& value, std::optional<Scenario>& out) {
@@ -297,7 +320,8 @@ Decoded<GlobalDataItem> SaveGraphReader::Global() {
   Value v;
   bool ok = true;
   if (ok && Member(*object, "FavoriteVoiceLists", v)) {
-    ok = ReadItems(v, Names::kList, "_items", [&](const Value& list) { return ReadLog(list, global.FavoriteVoiceLists.emplace_back()); });
+    ok = ReadItems(v, Names::kList, "_items", global.FavoriteVoiceLists,
+                   [&](const Value& list) { return ReadLog(list, global.FavoriteVoiceLists.emplace_back()); });
   }
   if (ok && Member(*object, "gflg", v)) ok = ReadSparse(v, global.gflg);
   if (ok && Member(*object, "gwrk", v)) ok = ReadSparse(v, global.gwrk);

@@ -17,21 +17,20 @@ class ByteCursor {
 
   std::size_t Offset() const { return pos_; }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
-  bool Failed() const { return !error_.empty(); }
+  bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
 
   // Keeps the first message only, prefixed with where it happened; always returns false.
   bool Fail(const std::string& message, std::size_t at) {
-    if (error_.empty()) error_ = "at byte " + std::to_string(at) + ": " + message;
+    if (!failed_) error_ = "at byte " + std::to_string(at) + ": " + message;
+    failed_ = true;
     return false;
   }
   bool Fail(const std::string& message) { return Fail(message, pos_); }
 
   bool Need(std::size_t count, const char* what) {
-    if (Failed()) return false;
-    if (count <= Remaining()) return true;
-    return Fail(std::string(what) + " needs " + std::to_string(count) + " bytes, " +
-                std::to_string(Remaining()) + " left");
+    if (!failed_ && count <= bytes_.size() - pos_) return true;
+    return NotThere(count, what);
   }
 
   bool U8(std::uint8_t& out, const char* what) {
@@ -50,9 +49,11 @@ class ByteCursor {
   }
 
   bool I32(std::int32_t& out, const char* what) {
-    std::uint64_t raw = 0;
-    if (!UInt(4, raw, what)) return false;
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
+    if (!Need(4, what)) return false;
+    const std::uint8_t* at = bytes_.data() + pos_;
+    out = static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+                                    std::uint32_t{at[3]} << 24);
+    pos_ += 4;
     return true;
   }
 
@@ -93,8 +94,15 @@ class ByteCursor {
   }
 
  private:
+  bool NotThere(std::size_t count, const char* what) {
+    if (failed_) return false;
+    return Fail(std::string(what) + " needs " + std::to_string(count) + " bytes, " + std::to_string(Remaining()) +
+                " left");
+  }
+
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
+  bool failed_ = false;
   std::string error_;
 };
 

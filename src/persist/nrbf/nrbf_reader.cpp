@@ -13,12 +13,8 @@
 namespace ADV::Nrbf {
 namespace {
 
-constexpr std::uint32_t kRootOwner = UINT32_MAX;
-
-// Where a record's value goes: the member or element `position` of object `owner`.
+// What a record gives the member or element it stands for.
 struct Slot {
-  std::uint32_t owner = kRootOwner;
-  std::uint32_t position = 0;
   Value value;
   std::uint32_t nulls = 0;  // a run of nulls (arrays only)
   bool end = false;         // MessageEnd
@@ -40,12 +36,16 @@ struct TypeView {
   MemberType Type() const { return {binaryType, primitive, std::string(className), std::string(library)}; }
 };
 
-struct Pending {
-  std::uint32_t owner;
-  std::uint32_t position;
-  std::int32_t id;
-  std::size_t offset;
-};
+// A reference to an object that the file holds further on (as most are) stays an object
+// value with this mark, the id as its index and the reference's offset as its bits, until the
+// whole file is read.
+constexpr PrimitiveType kUnresolved = PrimitiveType::String;
+
+Value Unresolved(std::int32_t id, std::size_t offset) {
+  return {Value::Kind::Object, kUnresolved, static_cast<std::uint32_t>(id), offset};
+}
+
+bool IsUnresolved(const Value& value) { return value.kind == Value::Kind::Object && value.primitive == kUnresolved; }
 
 class Parser;
 using RecordReader = bool (Parser::*)(Slot&, Context);
@@ -62,6 +62,7 @@ class Parser {
       : in_(bytes), limits_(limits), ids_(bytes.size()) {}
 
   ReadResult Run() {
+    Reserve();
     if (Header() && Records() && Resolve() && CheckCycles()) return {std::move(graph_), {}};
     return {std::nullopt, in_.Error()};
   }
@@ -80,6 +81,7 @@ class Parser {
   bool SingleObjectOrString(Slot& slot, Context context);
 
  private:
+  void Reserve();
   bool Header();
   bool Records();
   bool Record(Slot& slot, Context context);
@@ -97,12 +99,22 @@ class Parser {
   bool Elements(std::uint32_t index, std::size_t count, PrimitiveType bare);
   // Moves the values read for object `index` from the stack into the graph.
   void Commit(std::uint32_t index, std::size_t base);
+  // Takes `count` values at the end of the graph's for object `index`.
+  std::uint32_t Place(std::uint32_t index, std::size_t count);
+  bool NullsOverrun(std::size_t nulls, std::size_t count) {
+    return in_.Fail(std::to_string(nulls) + " nulls overrun an array of " + std::to_string(count));
+  }
   bool NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index);
   std::uint32_t ElementType(const TypeView& type);
   // A one-dimensional array of `length` elements of one type, read into `slot`.
   bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length, const TypeView& elementType);
   bool Register(std::int32_t id, Value target, std::size_t at);
-  bool CountValues(std::size_t count);
+  bool CountValues(std::size_t count) {
+    if (count > limits_.maxValues - std::min(values_, limits_.maxValues)) return TooManyValues();
+    values_ += count;
+    return true;
+  }
+  bool TooManyValues();
 
   ByteCursor in_;
   const ReadLimits& limits_;
@@ -116,7 +128,7 @@ class Parser {
   std::vector<std::uint32_t> classOwners_;  // by class: the object whose record declared it
   // The values of the objects being read, innermost last; an object's go to the graph whole.
   std::vector<Value> stack_;
-  std::vector<Pending> pending_;
+  std::size_t unresolved_ = 0;
 };
 
 constexpr std::array<RecordHandler, 23> kHandlers = [] {
@@ -146,6 +158,14 @@ constexpr std::array<RecordHandler, 23> kHandlers = [] {
 
 const char* ContextName(Context context) {
   return context == kTop ? "at the top level" : context == kMember ? "as a member value" : "as an array element";
+}
+
+// Growing the pools as they fill would copy them again and again. A save file spends about
+// thirty bytes on an object and eight on a value; the bytes bound both for any file.
+void Parser::Reserve() {
+  const std::size_t size = in_.Remaining();
+  graph_.objects.reserve(std::min(size / 16, limits_.maxObjects) + 16);
+  graph_.values.reserve(std::min(size / 6, limits_.maxValues) + 16);
 }
 
 bool Parser::Header() {
@@ -223,12 +243,8 @@ bool Parser::LibraryName(std::int32_t id, std::string_view& out) {
   return true;
 }
 
-bool Parser::CountValues(std::size_t count) {
-  if (count > limits_.maxValues - std::min(values_, limits_.maxValues)) {
-    return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
-  }
-  values_ += count;
-  return true;
+bool Parser::TooManyValues() {
+  return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
 }
 
 bool Parser::Register(std::int32_t id, Value target, std::size_t at) {
@@ -265,13 +281,22 @@ std::uint32_t Parser::ElementType(const TypeView& type) {
   return graph_.AddType(type.Type());
 }
 
+// A reference to nothing is reported for the first such reference in the file.
 bool Parser::Resolve() {
-  for (const Pending& ref : pending_) {
-    const auto target = ids_.Find(ref.id);
-    if (!target) {
-      return in_.Fail("a reference to object " + std::to_string(ref.id) + ", which the file does not hold", ref.offset);
+  const Value* missing = nullptr;
+  for (std::size_t i = 0; unresolved_ != 0 && i < graph_.values.size(); ++i) {
+    Value& value = graph_.values[i];
+    if (!IsUnresolved(value)) continue;
+    --unresolved_;
+    if (const auto target = ids_.Find(static_cast<std::int32_t>(value.index))) {
+      value = *target;
+    } else if (missing == nullptr || value.bits < missing->bits) {
+      missing = &value;
     }
-    graph_.values[graph_.objects[ref.owner].first + ref.position] = *target;
+  }
+  if (missing != nullptr) {
+    const auto id = static_cast<std::int32_t>(missing->index);
+    return in_.Fail("a reference to object " + std::to_string(id) + ", which the file does not hold", missing->bits);
   }
   const auto root = ids_.Find(rootId_);
   if (!root) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
@@ -394,22 +419,32 @@ bool Parser::Primitive(PrimitiveType type, Value& out) {
   return in_.UInt(FixedPrimitiveSize(tag), out.bits, "a primitive value");
 }
 
+// Members are few (maxMembers), so their places are taken before the records nested in them
+// take theirs.
 bool Parser::Members(std::uint32_t index, const ClassInfo& info) {
   const std::size_t count = info.memberNames.size();
   if (!CountValues(count)) return false;
-  const std::size_t base = stack_.size();
-  stack_.resize(base + count);
+  const std::uint32_t first = Place(index, count);
   for (std::size_t i = 0; i < count; ++i) {
+    Value value;
     if (!info.memberTypes.empty() && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-      if (!Primitive(info.memberTypes[i].primitive, stack_[base + i])) return false;
-      continue;
+      if (!Primitive(info.memberTypes[i].primitive, value)) return false;
+    } else {
+      Slot slot;
+      if (!Record(slot, kMember)) return false;
+      value = slot.value;
     }
-    Slot slot{index, static_cast<std::uint32_t>(i), {}, 0, false};
-    if (!Record(slot, kMember)) return false;
-    stack_[base + i] = slot.value;
+    graph_.values[first + i] = value;
   }
-  Commit(index, base);
   return true;
+}
+
+std::uint32_t Parser::Place(std::uint32_t index, std::size_t count) {
+  Object& object = graph_.objects[index];
+  object.first = static_cast<std::uint32_t>(graph_.values.size());
+  object.count = static_cast<std::uint32_t>(count);
+  graph_.values.resize(graph_.values.size() + count);
+  return object.first;
 }
 
 bool Parser::ClassRecord(Slot& slot, Context context) {
@@ -456,10 +491,28 @@ bool Parser::String(Slot& slot, Context /*context*/) {
   return Register(id, slot.value, at);
 }
 
+// An array that the bytes left could fill, one byte an element, gets its places at once. A
+// longer one is only a claim until its runs of nulls are read: its elements gather on the
+// stack as they come.
 bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare) {
+  if (count <= in_.Remaining()) {
+    if (!CountValues(count)) return false;
+    const std::uint32_t first = Place(index, count);
+    for (std::size_t i = 0; i < count;) {
+      Slot slot;
+      if (bare != PrimitiveType::Null) {
+        if (!Primitive(bare, slot.value)) return false;
+      } else if (!Record(slot, kElement)) {
+        return false;
+      }
+      if (slot.nulls > count - i) return NullsOverrun(slot.nulls, count);
+      graph_.values[first + i] = slot.value;
+      i += slot.nulls == 0 ? 1 : slot.nulls;
+    }
+    return true;
+  }
   const std::size_t base = stack_.size();
-  // A length is only a claim: reserve no more than the bytes left could fill.
-  stack_.reserve(base + std::min(count, in_.Remaining()));
+  stack_.reserve(base + in_.Remaining());
   while (stack_.size() - base < count) {
     if (!CountValues(1)) return false;
     if (bare != PrimitiveType::Null) {
@@ -467,15 +520,13 @@ bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare
       continue;
     }
     const std::size_t read = stack_.size() - base;
-    Slot slot{index, static_cast<std::uint32_t>(read), {}, 0, false};
+    Slot slot;
     if (!Record(slot, kElement)) return false;
     if (slot.nulls == 0) {
       stack_.push_back(slot.value);
       continue;
     }
-    if (slot.nulls > count - read) {
-      return in_.Fail(std::to_string(slot.nulls) + " nulls overrun an array of " + std::to_string(count));
-    }
+    if (slot.nulls > count - read) return NullsOverrun(slot.nulls, count);
     if (!CountValues(slot.nulls - 1)) return false;
     stack_.resize(stack_.size() + slot.nulls);
   }
@@ -575,8 +626,13 @@ bool Parser::Reference(Slot& slot, Context /*context*/) {
   const std::size_t at = in_.Offset() - 1;
   std::int32_t id = 0;
   if (!in_.I32(id, "a referenced id")) return false;
-  pending_.push_back({slot.owner, slot.position, id, at});
-  slot.value = Value::Null();  // until Resolve
+  // An object read before is known now; one that follows (as most do) once the file is read.
+  if (const auto target = ids_.Find(id)) {
+    slot.value = *target;
+    return true;
+  }
+  slot.value = Unresolved(id, at);
+  ++unresolved_;
   return true;
 }
 

@@ -11,29 +11,25 @@ bool ObjectIdTable::Dense(std::int32_t id, std::size_t& slot) const {
   return magnitude <= denseLimit_;
 }
 
-bool ObjectIdTable::Insert(std::int32_t id, const Value& target) {
+bool ObjectIdTable::InsertElsewhere(std::int32_t id, const Value& target) {
   std::size_t slot = 0;
   if (!Dense(id, slot) || target.index >= kStringBit - 1) return others_.emplace(id, target).second;
   std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
   if (slot >= dense.size()) dense.resize(std::min(std::max(slot + 1, dense.size() * 2), denseLimit_));
   Entry& entry = dense[slot];
   if (entry != 0 || (!others_.empty() && others_.contains(id))) return false;
-  entry = (target.index + 1) | (target.kind == Value::Kind::String ? kStringBit : 0);
+  entry = EntryOf(target);
   return true;
 }
 
-std::optional<Value> ObjectIdTable::Find(std::int32_t id) const {
+std::optional<Value> ObjectIdTable::FindElsewhere(std::int32_t id) const {
   std::size_t slot = 0;
   const std::vector<Entry>& dense = id > 0 ? positive_ : negative_;
-  if (!Dense(id, slot) || slot >= dense.size() || dense[slot] == 0) {
-    const auto it = others_.find(id);
-    if (it == others_.end()) return std::nullopt;
-    return it->second;
-  }
-  const Entry entry = dense[slot];
-  const std::uint32_t index = (entry & ~kStringBit) - 1;
-  if ((entry & kStringBit) != 0) return Value{Value::Kind::String, PrimitiveType::String, index, 0};
-  return Value::ObjectAt(index);
+  if (Dense(id, slot) && slot < dense.size() && dense[slot] != 0) return ValueOf(dense[slot]);
+  if (others_.empty()) return std::nullopt;
+  const auto it = others_.find(id);
+  if (it == others_.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace ADV::Nrbf
