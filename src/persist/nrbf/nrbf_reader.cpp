@@ -79,6 +79,7 @@ class Parser {
   bool NullMultiple(Slot& slot, Context context);
   bool SinglePrimitive(Slot& slot, Context context);
   bool SingleObjectOrString(Slot& slot, Context context);
+  bool ReferenceAt(Slot& slot, std::size_t at);  // the record starts at `at`
 
  private:
   void Reserve();
@@ -88,6 +89,7 @@ class Parser {
   bool Library();
   bool Resolve();
   bool CheckCycles();
+  bool MayHoldCycle() const;
 
   bool ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId);
   bool MemberTypes(ClassInfo& info);
@@ -208,6 +210,15 @@ bool Parser::Record(Slot& slot, Context context) {
     if (!Library()) return false;
   }
   const std::size_t at = in_.Offset() - 1;
+  // Most records are references, strings and nulls, which hold no records of their own.
+  if (context != kTop && depth_ < limits_.maxDepth) {
+    if (type == static_cast<std::uint8_t>(RecordType::MemberReference)) return ReferenceAt(slot, at);
+    if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) {
+      slot.value = Value::Null();
+      return true;
+    }
+    if (type == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) return String(slot, context);
+  }
   if (type >= kHandlers.size() || kHandlers[type].read == nullptr) {
     const bool remoting = type == 21 || type == 22;
     return in_.Fail(remoting ? "a remoting call record (type " + std::to_string(type) + ") is not supported"
@@ -304,9 +315,25 @@ bool Parser::Resolve() {
   return true;
 }
 
+// An object is made before the records nested in it and before the objects it refers to
+// further on, so those all come later in the graph, and a path that only goes to later
+// objects never comes back. A cycle needs a reference back to an object that itself refers
+// to objects; save files refer back only to their comparers, which hold nothing.
+bool Parser::MayHoldCycle() const {
+  for (std::uint32_t index = 0; index < graph_.objects.size(); ++index) {
+    for (const Value& value : graph_.ValuesOf(graph_.objects[index])) {
+      if (value.kind != Value::Kind::Object || value.index > index) continue;
+      for (const Value& held : graph_.ValuesOf(graph_.objects[value.index])) {
+        if (held.kind == Value::Kind::Object) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Iterative depth-first walk, so that a long chain cannot exhaust the stack.
 bool Parser::CheckCycles() {
-  if (limits_.allowCycles) return true;
+  if (limits_.allowCycles || !MayHoldCycle()) return true;
   enum : std::uint8_t { kNew, kOpen, kDone };
   std::vector<std::uint8_t> state(graph_.objects.size(), kNew);
   std::vector<std::pair<std::uint32_t, std::size_t>> stack;
@@ -399,6 +426,12 @@ bool Parser::AdditionalInfo(TypeView& type) {
 }
 
 bool Parser::Primitive(PrimitiveType type, Value& out) {
+  if (type == PrimitiveType::Int32) {  // by far the most common
+    std::int32_t value = 0;
+    if (!in_.I32(value, "a primitive value")) return false;
+    out = Value::Int32(value);
+    return true;
+  }
   const auto tag = static_cast<std::uint8_t>(type);
   out = Value::Primitive(type, 0);
   if (type == PrimitiveType::Decimal) {
@@ -622,8 +655,9 @@ bool Parser::PrimitiveTyped(Slot& slot, Context /*context*/) {
   return Primitive(static_cast<PrimitiveType>(tag), slot.value);
 }
 
-bool Parser::Reference(Slot& slot, Context /*context*/) {
-  const std::size_t at = in_.Offset() - 1;
+bool Parser::Reference(Slot& slot, Context /*context*/) { return ReferenceAt(slot, in_.Offset() - 1); }
+
+bool Parser::ReferenceAt(Slot& slot, std::size_t at) {
   std::int32_t id = 0;
   if (!in_.I32(id, "a referenced id")) return false;
   // An object read before is known now; one that follows (as most do) once the file is read.
