@@ -43,11 +43,6 @@ Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
   return result;
 }
 
-SaveGraphReader::ClassFacts& SaveGraphReader::FactsOf(const Object& object) {
-  if (object.type >= facts_.size()) facts_.resize(object.type + 1);
-  return facts_[object.type];
-}
-
 const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, bool prefix) {
   if (value.kind != Value::Kind::Object) {
     Fail("expected " + std::string(name) + ", found " + (value.IsNull() ? "null" : "a plain value"));
@@ -71,12 +66,18 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, 
 }
 
 int SaveGraphReader::MemberIndex(const Object& object, const char* name) {
-  auto& members = FactsOf(object).members;
-  for (const auto& [asked, index] : members) {
-    if (asked == name) return index;
+  ClassFacts& facts = FactsOf(object);
+  auto& members = facts.members;
+  if (facts.next < members.size() && members[facts.next].first == name) return members[facts.next++].second;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (members[i].first == name) {
+      facts.next = i + 1;
+      return members[i].second;
+    }
   }
   const int index = graph_.ClassOf(object).MemberIndex(name);
   members.emplace_back(name, index);
+  facts.next = members.size();
   return index;
 }
 

@@ -56,14 +56,19 @@ class SaveGraphReader {
   bool ReadScenario(const Value& value, std::optional<Scenario>& out);
 
   // What was found of one class of the file: whether it is the class asked for under
-  // `checked`, and the positions of the members asked for.
+  // `checked`, and the positions of the members asked for, in the order asked. Objects of a
+  // class are read alike, so the member asked next is looked for first at `next`.
   struct ClassFacts {
     const char* checked = nullptr;
     bool checkedPrefix = false;
     bool matches = false;
     std::vector<std::pair<const char*, int>> members;
+    std::size_t next = 0;
   };
-  ClassFacts& FactsOf(const Nrbf::Object& object);
+  ClassFacts& FactsOf(const Nrbf::Object& object) {
+    if (object.type >= facts_.size()) facts_.resize(object.type + 1);
+    return facts_[object.type];
+  }
 
   const Nrbf::Graph& graph_;
   std::vector<ClassFacts> facts_;  // by class index, as far as classes were met

@@ -119,6 +119,15 @@ const std::vector<Case> kCases = {
        g.root = AddClass(g, holder, {cells, rect});
        return g;
      }},
+    {"a reference back to an object that refers on, without a cycle", [] {
+       Graph g;
+       auto node = Class("Sys.Node", "", {"next"}, {kObject});
+       const Value leaf = AddClass(g, node, {Value::Null()});
+       const Value holder = AddClass(g, node, {leaf});
+       const Value other = AddClass(g, node, {holder});
+       g.root = AddArray(g, kObject, {2}, {holder, other});
+       return g;
+     }},
     {"value types written in place", [] {
        Graph g;
        auto pair = Class("Sys.Pair", "", {"key", "value"}, {kInt, kString});
