@@ -289,7 +289,7 @@ bool SaveGraphReader::ReadSaveData(const Value& value, SaveData& out) {
     const bool time = v.kind == Value::Kind::Primitive &&
                       (v.primitive == Nrbf::PrimitiveType::DateTime || v.primitive == Nrbf::PrimitiveType::Int64);
     if (!time) return Fail("SaveDateTime is not a date and time");
-    out.SaveDateTime = static_cast<std::int64_t>(v.bits & kTickMask);
+    out.SaveDateTime = static_cast<std::int64_t>(graph_.BitsOf(v) & kTickMask);
   }
   if (Member(*object, "lflg", v) && !ReadSparse(v, out.lflg)) return false;
   if (Member(*object, "lwrk", v) && !ReadSparse(v, out.lwrk)) return false;

@@ -88,7 +88,7 @@ TEST(NrbfSaveCodecTest, SlotDatesCarryLocalTimeAndTheInstantCopyNone) {
     const auto graph = Nrbf::Read(bytes).graph;
     for (const auto& object : graph->objects) {
       if (object.kind == Nrbf::Object::Kind::Class && graph->ClassOf(object).name == SaveClassNames::kSaveData) {
-        return graph->ValuesOf(object)[0].bits >> 62;
+        return graph->BitsOf(graph->ValuesOf(object)[0]) >> 62;
       }
     }
     return std::uint64_t{99};

@@ -116,7 +116,7 @@ Value SaveGraphBuilder::SaveDataObject(const SaveData& data, TimeKind kind) {
     scenario = ClassObject(layouts_.scenario, {OptionalString(s.Name), OptionalString(s.Title),
                                                OptionalString(s.Subtitle), OptionalString(s.Route)});
   }
-  return ClassObject(layouts_.saveData, {Value::Primitive(Nrbf::PrimitiveType::DateTime, time), Sparse(data.lflg),
+  return ClassObject(layouts_.saveData, {graph_.AddPrimitive(Nrbf::PrimitiveType::DateTime, time), Sparse(data.lflg),
                                          Sparse(data.lwrk), LogList(data.Log), scenario});
 }
 

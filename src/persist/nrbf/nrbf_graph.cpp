@@ -44,7 +44,17 @@ std::uint32_t Graph::AddType(MemberType type) {
 Value Graph::AddString(std::string_view characters) {
   strings.push_back({text.size(), characters.size()});
   text.append(characters);
-  return {Value::Kind::String, PrimitiveType::String, static_cast<std::uint32_t>(strings.size() - 1), 0};
+  return {Value::Kind::String, PrimitiveType::String, static_cast<std::uint32_t>(strings.size() - 1)};
+}
+
+Value Graph::AddPrimitive(PrimitiveType type, std::uint64_t bits) {
+  if (!Value::IsWide(type)) return {Value::Kind::Primitive, type, static_cast<std::uint32_t>(bits)};
+  wide.push_back(bits);
+  return {Value::Kind::Primitive, type, static_cast<std::uint32_t>(wide.size() - 1)};
+}
+
+Value Graph::AddDecimal(std::string_view digits) {
+  return {Value::Kind::Primitive, PrimitiveType::Decimal, AddString(digits).index};
 }
 
 Value Graph::AddClassObject(std::uint32_t classIndex, std::span<const Value> members, bool inlineValue) {

@@ -37,27 +37,29 @@ struct MemberType {
   bool operator==(const MemberType&) const = default;
 };
 
+// Eight bytes, as a full save file holds millions: a primitive of up to four bytes is kept
+// here, a wider one in Graph::wide.
 struct Value {
   enum class Kind : std::uint8_t { Null, Primitive, String, Object };
   Kind kind = Kind::Null;
   PrimitiveType primitive = PrimitiveType::Null;
-  std::uint32_t index = 0;  // String (and Decimal): into Graph::strings; Object: Graph::objects
-  std::uint64_t bits = 0;   // Primitive: the value's bytes, little-endian, zero-extended
+  // String: into Graph::strings; Object: into Graph::objects. Primitive: its bytes,
+  // little-endian, zero-extended; for a primitive of eight bytes the index of them in
+  // Graph::wide, for a Decimal the index of its text in Graph::strings.
+  std::uint32_t index = 0;
 
   static Value Null() { return {}; }
-  static Value Int32(std::int32_t v) {
-    return {Kind::Primitive, PrimitiveType::Int32, 0, static_cast<std::uint32_t>(v)};
+  static Value Int32(std::int32_t v) { return {Kind::Primitive, PrimitiveType::Int32, static_cast<std::uint32_t>(v)}; }
+  static Value Boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u}; }
+  static Value ObjectAt(std::uint32_t index) { return {Kind::Object, PrimitiveType::Null, index}; }
+  static bool IsWide(PrimitiveType type) {
+    return type == PrimitiveType::Double || type == PrimitiveType::Int64 || type == PrimitiveType::TimeSpan ||
+           type == PrimitiveType::DateTime || type == PrimitiveType::UInt64;
   }
-  static Value Boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, 0, v ? 1u : 0u}; }
-  static Value Primitive(PrimitiveType type, std::uint64_t bits) {
-    return {Kind::Primitive, type, 0, bits};
-  }
-  static Value ObjectAt(std::uint32_t index) { return {Kind::Object, PrimitiveType::Null, index, 0}; }
 
   bool IsNull() const { return kind == Kind::Null; }
-  std::int32_t AsInt32() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); }
-  std::int64_t AsInt64() const { return static_cast<std::int64_t>(bits); }
-  bool AsBoolean() const { return bits != 0; }
+  std::int32_t AsInt32() const { return static_cast<std::int32_t>(index); }
+  bool AsBoolean() const { return index != 0; }
 };
 
 // A class record's layout; objects of one class share it, and the writer writes it once.
@@ -99,11 +101,15 @@ struct Graph {
   std::vector<MemberType> types;
   std::vector<TextSpan> strings;
   std::string text;
+  std::vector<std::uint64_t> wide;  // primitives of eight bytes
   Value root;
 
   std::uint32_t AddClass(std::shared_ptr<const ClassInfo> info);
   std::uint32_t AddType(MemberType type);
   Value AddString(std::string_view characters);
+  // Any primitive but a Decimal, which is text.
+  Value AddPrimitive(PrimitiveType type, std::uint64_t bits);
+  Value AddDecimal(std::string_view digits);
   // `members` may be values of this graph.
   Value AddClassObject(std::uint32_t classIndex, std::span<const Value> members, bool inlineValue = false);
   Value AddClassObject(std::uint32_t classIndex, std::initializer_list<Value> members, bool inlineValue = false) {
@@ -122,6 +128,8 @@ struct Graph {
     return std::string_view(text).substr(span.offset, span.size);
   }
   const Object& ObjectOf(const Value& value) const { return objects[value.index]; }
+  // The bytes of a primitive other than a Decimal.
+  std::uint64_t BitsOf(const Value& value) const { return Value::IsWide(value.primitive) ? wide[value.index] : value.index; }
   const ClassInfo& ClassOf(const Object& object) const { return *classes[object.type]; }
   const MemberType& ElementTypeOf(const Object& object) const { return types[object.type]; }
   // Valid until the next value is added.

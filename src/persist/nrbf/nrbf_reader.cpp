@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,10 @@ struct TypeView {
 };
 
 // A reference to an object that the file holds further on (as most are) stays an object
-// value with this mark, the id as its index and the reference's offset as its bits, until the
-// whole file is read.
+// value with this mark and the id as its index until the whole file is read.
 constexpr PrimitiveType kUnresolved = PrimitiveType::String;
 
-Value Unresolved(std::int32_t id, std::size_t offset) {
-  return {Value::Kind::Object, kUnresolved, static_cast<std::uint32_t>(id), offset};
-}
+Value Unresolved(std::int32_t id) { return {Value::Kind::Object, kUnresolved, static_cast<std::uint32_t>(id)}; }
 
 bool IsUnresolved(const Value& value) { return value.kind == Value::Kind::Object && value.primitive == kUnresolved; }
 
@@ -58,8 +56,12 @@ struct RecordHandler {
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-      : in_(bytes), limits_(limits), ids_(bytes.size()) {}
+  // `locate`: ids of objects the file lacks, whose first reference ends the reading.
+  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+         const std::unordered_set<std::int32_t>* locate = nullptr)
+      : in_(bytes), limits_(limits), ids_(bytes.size()), locate_(locate) {}
+
+  const std::unordered_set<std::int32_t>& Missing() const { return missing_; }
 
   ReadResult Run() {
     Reserve();
@@ -80,6 +82,9 @@ class Parser {
   bool SinglePrimitive(Slot& slot, Context context);
   bool SingleObjectOrString(Slot& slot, Context context);
   bool ReferenceAt(Slot& slot, std::size_t at);  // the record starts at `at`
+  bool NoSuchObject(std::int32_t id, std::size_t at) {
+    return in_.Fail("a reference to object " + std::to_string(id) + ", which the file does not hold", at);
+  }
 
  private:
   void Reserve();
@@ -131,6 +136,8 @@ class Parser {
   // The values of the objects being read, innermost last; an object's go to the graph whole.
   std::vector<Value> stack_;
   std::size_t unresolved_ = 0;
+  const std::unordered_set<std::int32_t>* locate_;
+  std::unordered_set<std::int32_t> missing_;
 };
 
 constexpr std::array<RecordHandler, 23> kHandlers = [] {
@@ -292,23 +299,21 @@ std::uint32_t Parser::ElementType(const TypeView& type) {
   return graph_.AddType(type.Type());
 }
 
-// A reference to nothing is reported for the first such reference in the file.
+// References to nothing are gathered in `missing_`, for a second reading to say where the
+// first of them stands.
 bool Parser::Resolve() {
-  const Value* missing = nullptr;
   for (std::size_t i = 0; unresolved_ != 0 && i < graph_.values.size(); ++i) {
     Value& value = graph_.values[i];
     if (!IsUnresolved(value)) continue;
     --unresolved_;
-    if (const auto target = ids_.Find(static_cast<std::int32_t>(value.index))) {
+    const auto id = static_cast<std::int32_t>(value.index);
+    if (const auto target = ids_.Find(id)) {
       value = *target;
-    } else if (missing == nullptr || value.bits < missing->bits) {
-      missing = &value;
+    } else {
+      missing_.insert(id);
     }
   }
-  if (missing != nullptr) {
-    const auto id = static_cast<std::int32_t>(missing->index);
-    return in_.Fail("a reference to object " + std::to_string(id) + ", which the file does not hold", missing->bits);
-  }
+  if (!missing_.empty()) return in_.Fail("references to objects that the file does not hold", 0);
   const auto root = ids_.Find(rootId_);
   if (!root) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
   graph_.root = *root;
@@ -432,24 +437,24 @@ bool Parser::Primitive(PrimitiveType type, Value& out) {
     out = Value::Int32(value);
     return true;
   }
-  const auto tag = static_cast<std::uint8_t>(type);
-  out = Value::Primitive(type, 0);
   if (type == PrimitiveType::Decimal) {
     std::string_view text;
     if (!in_.String(text, "a decimal")) return false;
-    out.index = graph_.AddString(text).index;
+    out = graph_.AddDecimal(text);
     return true;
   }
+  std::uint64_t bits = 0;
   if (type == PrimitiveType::Char) {  // one UTF-8 encoded character, kept as its bytes
     std::uint8_t lead = 0;
     if (!in_.U8(lead, "a char")) return false;
     const std::size_t extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    std::uint64_t rest = 0;
-    if (!in_.UInt(extra, rest, "a char")) return false;
-    out.bits = lead | (rest << 8);
-    return true;
+    if (!in_.UInt(extra, bits, "a char")) return false;
+    bits = lead | (bits << 8);
+  } else if (!in_.UInt(FixedPrimitiveSize(static_cast<std::uint8_t>(type)), bits, "a primitive value")) {
+    return false;
   }
-  return in_.UInt(FixedPrimitiveSize(tag), out.bits, "a primitive value");
+  out = graph_.AddPrimitive(type, bits);
+  return true;
 }
 
 // Members are few (maxMembers), so their places are taken before the records nested in them
@@ -665,7 +670,8 @@ bool Parser::ReferenceAt(Slot& slot, std::size_t at) {
     slot.value = *target;
     return true;
   }
-  slot.value = Unresolved(id, at);
+  if (locate_ != nullptr && locate_->contains(id)) return NoSuchObject(id, at);
+  slot.value = Unresolved(id);
   ++unresolved_;
   return true;
 }
@@ -697,7 +703,13 @@ bool Parser::NullMultiple(Slot& slot, Context /*context*/) {
 }  // namespace
 
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
-  return Parser(bytes, limits).Run();
+  Parser parser(bytes, limits);
+  ReadResult result = parser.Run();
+  if (result.graph || parser.Missing().empty()) return result;
+  // A reference keeps only its id until the end; reading again stops at the first reference
+  // to nothing, to name the place.
+  Parser locator(bytes, limits, &parser.Missing());
+  return locator.Run();
 }
 
 }  // namespace ADV::Nrbf

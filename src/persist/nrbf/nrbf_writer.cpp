@@ -76,9 +76,12 @@ class Emitter {
     }
   }
 
+  // A slot that holds no primitive of its type is written as zero.
   void Bare(PrimitiveType type, const Value& value) {
-    const bool decimal = type == PrimitiveType::Decimal && value.kind == Value::Kind::Primitive;
-    out_.Bare(type, value.bits, decimal ? graph_.StringOf(value) : "0");
+    const bool primitive = value.kind == Value::Kind::Primitive;
+    const bool decimal = primitive && value.primitive == PrimitiveType::Decimal;
+    out_.Bare(type, primitive && !decimal ? graph_.BitsOf(value) : 0,
+              type == PrimitiveType::Decimal && decimal ? graph_.StringOf(value) : "0");
   }
 
   void ValueRecord(const Value& value) {
@@ -87,8 +90,11 @@ class Emitter {
         out_.Null();
         return;
       case Value::Kind::Primitive:
-        out_.TypedPrimitive(value.primitive, value.bits,
-                            value.primitive == PrimitiveType::Decimal ? graph_.StringOf(value) : "0");
+        if (value.primitive == PrimitiveType::Decimal) {
+          out_.TypedPrimitive(value.primitive, 0, graph_.StringOf(value));
+        } else {
+          out_.TypedPrimitive(value.primitive, graph_.BitsOf(value));
+        }
         return;
       case Value::Kind::String:
         out_.String(graph_.StringOf(value));

@@ -44,7 +44,7 @@ class ObjectIdTable {
   }
   static Value ValueOf(Entry entry) {
     const std::uint32_t index = (entry & ~kStringBit) - 1;
-    if ((entry & kStringBit) != 0) return Value{Value::Kind::String, PrimitiveType::String, index, 0};
+    if ((entry & kStringBit) != 0) return Value{Value::Kind::String, PrimitiveType::String, index};
     return Value::ObjectAt(index);
   }
   // Whether `id` belongs in an array, and where: `slot` of positive_ or negative_.

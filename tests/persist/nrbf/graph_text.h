@@ -17,7 +17,7 @@ inline std::string GraphText(const Graph& graph) {
       case Value::Kind::Null: out += "null"; return;
       case Value::Kind::Primitive:
         out += "p" + std::to_string(static_cast<int>(v.primitive)) + ":" +
-               (v.primitive == PrimitiveType::Decimal ? std::string(graph.StringOf(v)) : std::to_string(v.bits));
+               (v.primitive == PrimitiveType::Decimal ? std::string(graph.StringOf(v)) : std::to_string(graph.BitsOf(v)));
         return;
       case Value::Kind::String: out += "\"" + std::string(graph.StringOf(v)) + "\""; return;
       case Value::Kind::Object: break;

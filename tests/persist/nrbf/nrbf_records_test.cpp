@@ -53,9 +53,9 @@ const std::vector<Case> kCases = {
                           {BinaryType::Primitive, PrimitiveType::Int64, {}, {}},
                           {BinaryType::Primitive, PrimitiveType::Double, {}, {}},
                           {BinaryType::Primitive, PrimitiveType::DateTime, {}, {}}, kString, kString});
-       g.root = AddClass(g, info, {Value::Int32(-5), Value::Boolean(true), Value::Primitive(PrimitiveType::Int64, ~0ull),
-                                   Value::Primitive(PrimitiveType::Double, 0x400921FB54442D18ull),
-                                   Value::Primitive(PrimitiveType::DateTime, (2ull << 62) | 12345), g.AddString("日本語"),
+       g.root = AddClass(g, info, {Value::Int32(-5), Value::Boolean(true), g.AddPrimitive(PrimitiveType::Int64, ~0ull),
+                                   g.AddPrimitive(PrimitiveType::Double, 0x400921FB54442D18ull),
+                                   g.AddPrimitive(PrimitiveType::DateTime, (2ull << 62) | 12345), g.AddString("日本語"),
                                    Value::Null()});
        return g;
      }},
@@ -71,9 +71,9 @@ const std::vector<Case> kCases = {
     {"untyped members carry typed primitives", [] {
        Graph g;
        auto inner = Class("Lib.Inner", "Lib", {"x"}, {});
-       const Value child = AddClass(g, inner, {Value::Primitive(PrimitiveType::Int16, 0xFFFF)});
+       const Value child = AddClass(g, inner, {g.AddPrimitive(PrimitiveType::Int16, 0xFFFF)});
        auto outer = Class("Sys.Outer", "", {"a", "b", "c"}, {});
-       g.root = AddClass(g, outer, {Value::Primitive(PrimitiveType::UInt64, 1ull << 63), child, g.AddString("s")});
+       g.root = AddClass(g, outer, {g.AddPrimitive(PrimitiveType::UInt64, 1ull << 63), child, g.AddString("s")});
        return g;
      }},
     {"runs of nulls of one, a few and many", [] {
@@ -97,13 +97,12 @@ const std::vector<Case> kCases = {
                             {BinaryType::PrimitiveArray, PrimitiveType::Char, {}, {}},
                             {BinaryType::PrimitiveArray, PrimitiveType::Decimal, {}, {}}});
        const auto prim = [](PrimitiveType t) { return MemberType{BinaryType::Primitive, t, {}, {}}; };
-       Value decimal = Value::Primitive(PrimitiveType::Decimal, 0);
-       decimal.index = g.AddString("-12.50").index;
+       const Value decimal = g.AddDecimal("-12.50");
        g.root = AddClass(g, holder,
                          {AddArray(g, prim(PrimitiveType::Int32), {2}, {Value::Int32(7), Value::Int32(-1)}),
-                          AddArray(g, prim(PrimitiveType::Byte), {1}, {Value::Primitive(PrimitiveType::Byte, 255)}),
+                          AddArray(g, prim(PrimitiveType::Byte), {1}, {g.AddPrimitive(PrimitiveType::Byte, 255)}),
                           AddArray(g, prim(PrimitiveType::Char), {2},
-                                   {Value::Primitive(PrimitiveType::Char, 'A'), Value::Primitive(PrimitiveType::Char, 0x82E3E3)}),
+                                   {g.AddPrimitive(PrimitiveType::Char, 'A'), g.AddPrimitive(PrimitiveType::Char, 0x82E3E3)}),
                           AddArray(g, prim(PrimitiveType::Decimal), {1}, {decimal})});
        return g;
      }},

@@ -9,7 +9,7 @@
 namespace ADV::Nrbf {
 namespace {
 
-Value StringAt(std::uint32_t index) { return {Value::Kind::String, PrimitiveType::String, index, 0}; }
+Value StringAt(std::uint32_t index) { return {Value::Kind::String, PrimitiveType::String, index}; }
 
 TEST(ObjectIdTableTest, FindsEveryIdAsItWasGivenAndTakesItOnce) {
   struct Case {
