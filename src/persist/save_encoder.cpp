@@ -34,6 +34,11 @@ const T& As(const void* data) {
   return *static_cast<const T*>(data);
 }
 
+using Log = std::vector<LogItemPtr>;
+using FlagMap = std::map<int, int>;
+using ReadMap = std::map<std::string, std::vector<int>>;
+using AppearedMap = std::map<int, bool>;
+
 }  // namespace
 
 SaveEncoder::SaveEncoder(TimeKind kind, std::size_t expectedBytes)
@@ -218,94 +223,95 @@ void SaveEncoder::WriteGlobal(const GlobalDataItem& global, std::int32_t id) {
   Reference(Entity::Appeared, &global.AppearedCharacterList);
 }
 
-void SaveEncoder::Write(const Pending& p) {
-  using Log = std::vector<LogItemPtr>;
-  using Flags = std::map<int, int>;
-  using Read = std::map<std::string, std::vector<int>>;
-  using Appeared = std::map<int, bool>;
-  switch (p.entity) {
-    case Entity::Slots: return Dictionary(layouts_.slots, As<SaveDataMap>(p.data), Entity::SlotPairs, p.id);
+void SaveEncoder::WriteSparse(const ADV::Common::SparseArray<int>& flags, std::int32_t id) {
+  Class(layouts_.sparseArray, id);
+  Reference(Entity::Flags, &flags.Store());
+}
+
+template <typename Item, typename Each>
+void SaveEncoder::Elements(TypeIndex element, const std::vector<Item>& items, std::int32_t id, Each each) {
+  Array(element, items.size(), id);
+  for (const auto& item : items) each(item);
+}
+
+void SaveEncoder::WriteFrame(const StackFrame& frame, std::int32_t id) {
+  Class(layouts_.stackFrame, id);
+  out_.String(frame.Name);
+  out_.Int32(frame.ProgramCounter);
+}
+
+void SaveEncoder::WriteSound(ClassIndex layout, const std::string& file, bool pause, std::int32_t id) {
+  Class(layout, id);
+  out_.String(file);
+  out_.Boolean(pause);
+}
+
+void SaveEncoder::WritePairs(Entity entity, const void* data, std::int32_t id) {
+  switch (entity) {
     case Entity::SlotPairs:
-      return Pairs(layouts_.slots, As<SaveDataMap>(p.data), p.id, [&](int slot, const SaveData& data) {
+      return Pairs(layouts_.slots, As<SaveDataMap>(data), id, [&](int slot, const SaveData& save) {
         out_.Int32(slot);
-        Reference(Entity::SaveData, &data);
+        Reference(Entity::SaveData, &save);
       });
-    case Entity::Comparer: return Class(As<DictionaryLayout>(p.data).comparer, p.id);
-    case Entity::SaveData: return WriteSaveData(As<SaveData>(p.data), p.id);
-    case Entity::Sparse:
-      Class(layouts_.sparseArray, p.id);
-      return Reference(Entity::Flags, &As<ADV::Common::SparseArray<int>>(p.data).Store());
-    case Entity::Flags: return Dictionary(layouts_.intInt, As<Flags>(p.data), Entity::FlagPairs, p.id);
     case Entity::FlagPairs:
-      return Pairs(layouts_.intInt, As<Flags>(p.data), p.id, [&](int index, int value) {
+      return Pairs(layouts_.intInt, As<FlagMap>(data), id, [&](int index, int value) {
         out_.Int32(index);
         out_.Int32(value);
       });
+    case Entity::ReadPairs:
+      return Pairs(layouts_.stringIntList, As<ReadMap>(data), id, [&](const std::string& script, const std::vector<int>& lines) {
+        out_.String(script);
+        Reference(Entity::IntList, &lines);
+      });
+    default:
+      return Pairs(layouts_.intBool, As<AppearedMap>(data), id, [&](int chara, bool appeared) {
+        out_.Int32(chara);
+        out_.Boolean(appeared);
+      });
+  }
+}
+
+void SaveEncoder::Write(const Pending& p) {
+  using Strings = std::vector<std::string>;
+  using Frames = std::vector<StackFrame>;
+  using Ints = std::vector<int>;
+  switch (p.entity) {
+    case Entity::Slots: return Dictionary(layouts_.slots, As<SaveDataMap>(p.data), Entity::SlotPairs, p.id);
+    case Entity::Comparer: return Class(As<DictionaryLayout>(p.data).comparer, p.id);
+    case Entity::SaveData: return WriteSaveData(As<SaveData>(p.data), p.id);
+    case Entity::Sparse: return WriteSparse(As<ADV::Common::SparseArray<int>>(p.data), p.id);
+    case Entity::Flags: return Dictionary(layouts_.intInt, As<FlagMap>(p.data), Entity::FlagPairs, p.id);
     case Entity::Scenario: return WriteScenario(As<Scenario>(p.data), p.id);
     case Entity::LogList: return List(layouts_.logList, Entity::LogArray, p.data, As<Log>(p.data).size(), p.id);
     case Entity::LogArray: return WriteLogArray(As<Log>(p.data), p.id);
     case Entity::LogItem: return WriteLogItem(As<LogItem>(p.data), p.id);
     case Entity::StringList:
-      return List(layouts_.stringList, Entity::StringArray, p.data, As<std::vector<std::string>>(p.data).size(), p.id);
-    case Entity::StringArray: {
-      const auto& strings = As<std::vector<std::string>>(p.data);
-      Array(layouts_.stringList.element, strings.size(), p.id);
-      for (const auto& text : strings) out_.String(text);
-      return;
-    }
-    case Entity::Stack: {
-      const auto& frames = As<std::vector<StackFrame>>(p.data);
-      return List({layouts_.stack, layouts_.stackElement}, Entity::FrameArray, p.data, frames.size(), p.id);
-    }
-    case Entity::FrameArray: {
-      const auto& frames = As<std::vector<StackFrame>>(p.data);
-      Array(layouts_.stackElement, frames.size(), p.id);
-      for (const auto& frame : frames) Reference(Entity::Frame, &frame);
-      return;
-    }
-    case Entity::Frame:
-      Class(layouts_.stackFrame, p.id);
-      out_.String(As<StackFrame>(p.data).Name);
-      return out_.Int32(As<StackFrame>(p.data).ProgramCounter);
-    case Entity::Bgm:
-      Class(layouts_.bgmState, p.id);
-      out_.String(As<BGMState>(p.data).FileName);
-      return out_.Boolean(As<BGMState>(p.data).IsPause);
+      return List(layouts_.stringList, Entity::StringArray, p.data, As<Strings>(p.data).size(), p.id);
+    case Entity::StringArray:
+      return Elements(layouts_.stringList.element, As<Strings>(p.data), p.id, [&](const std::string& text) { out_.String(text); });
+    case Entity::Stack:
+      return List({layouts_.stack, layouts_.stackElement}, Entity::FrameArray, p.data, As<Frames>(p.data).size(), p.id);
+    case Entity::FrameArray:
+      return Elements(layouts_.stackElement, As<Frames>(p.data), p.id,
+                      [&](const StackFrame& frame) { Reference(Entity::Frame, &frame); });
+    case Entity::Frame: return WriteFrame(As<StackFrame>(p.data), p.id);
+    case Entity::Bgm: return WriteSound(layouts_.bgmState, As<BGMState>(p.data).FileName, As<BGMState>(p.data).IsPause, p.id);
     case Entity::Sound:
-      Class(layouts_.soundState, p.id);
-      out_.String(As<SoundState>(p.data).FileName);
-      return out_.Boolean(As<SoundState>(p.data).IsPause);
-    case Entity::IntList:
-      return List(layouts_.intList, Entity::IntArray, p.data, As<std::vector<int>>(p.data).size(), p.id);
-    case Entity::IntArray: {
-      const auto& ints = As<std::vector<int>>(p.data);
-      Array(layouts_.intList.element, ints.size(), p.id);
-      for (const int value : ints) out_.Int32(value);
-      return;
-    }
+      return WriteSound(layouts_.soundState, As<SoundState>(p.data).FileName, As<SoundState>(p.data).IsPause, p.id);
+    case Entity::IntList: return List(layouts_.intList, Entity::IntArray, p.data, As<Ints>(p.data).size(), p.id);
+    case Entity::IntArray: return Elements(layouts_.intList.element, As<Ints>(p.data), p.id, [&](int value) { out_.Int32(value); });
     case Entity::Global: return WriteGlobal(As<GlobalDataItem>(p.data), p.id);
-    case Entity::ListList: {
-      const auto& lists = As<std::vector<Log>>(p.data);
-      return List(layouts_.logListList, Entity::ListArray, p.data, lists.size(), p.id);
-    }
-    case Entity::ListArray: {
-      const auto& lists = As<std::vector<Log>>(p.data);
-      Array(layouts_.logListList.element, lists.size(), p.id);
-      for (const auto& list : lists) Reference(Entity::LogList, &list);
-      return;
-    }
-    case Entity::Read: return Dictionary(layouts_.stringIntList, As<Read>(p.data), Entity::ReadPairs, p.id);
+    case Entity::ListList:
+      return List(layouts_.logListList, Entity::ListArray, p.data, As<std::vector<Log>>(p.data).size(), p.id);
+    case Entity::ListArray:
+      return Elements(layouts_.logListList.element, As<std::vector<Log>>(p.data), p.id,
+                      [&](const Log& list) { Reference(Entity::LogList, &list); });
+    case Entity::Read: return Dictionary(layouts_.stringIntList, As<ReadMap>(p.data), Entity::ReadPairs, p.id);
+    case Entity::Appeared: return Dictionary(layouts_.intBool, As<AppearedMap>(p.data), Entity::AppearedPairs, p.id);
+    case Entity::SlotPairs:
+    case Entity::FlagPairs:
     case Entity::ReadPairs:
-      return Pairs(layouts_.stringIntList, As<Read>(p.data), p.id, [&](const std::string& script, const std::vector<int>& lines) {
-        out_.String(script);
-        Reference(Entity::IntList, &lines);
-      });
-    case Entity::Appeared: return Dictionary(layouts_.intBool, As<Appeared>(p.data), Entity::AppearedPairs, p.id);
-    case Entity::AppearedPairs:
-      return Pairs(layouts_.intBool, As<Appeared>(p.data), p.id, [&](int chara, bool appeared) {
-        out_.Int32(chara);
-        out_.Boolean(appeared);
-      });
+    case Entity::AppearedPairs: return WritePairs(p.entity, p.data, p.id);
   }
 }
 

@@ -52,6 +52,12 @@ class SaveEncoder {
   void WriteLogArray(const std::vector<LogItemPtr>& log, std::int32_t id);
   void WriteScenario(const Scenario& scenario, std::int32_t id);
   void WriteGlobal(const GlobalDataItem& global, std::int32_t id);
+  void WriteSparse(const ADV::Common::SparseArray<int>& flags, std::int32_t id);
+  void WriteFrame(const StackFrame& frame, std::int32_t id);
+  void WriteSound(ClassIndex layout, const std::string& file, bool pause, std::int32_t id);
+  void WritePairs(Entity entity, const void* data, std::int32_t id);
+  template <typename Item, typename Each>
+  void Elements(TypeIndex element, const std::vector<Item>& items, std::int32_t id, Each each);
   void List(const ListLayout& layout, Entity items, const void* data, std::size_t size, std::int32_t id);
   // The start of a record, after the libraries it names.
   void Class(ClassIndex layout, std::int32_t id);

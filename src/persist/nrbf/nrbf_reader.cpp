@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "persist/nrbf/byte_cursor.h"
+#include "persist/nrbf/graph_cycles.h"
+#include "persist/nrbf/layout_reader.h"
 #include "persist/nrbf/object_id_table.h"
 #include "persist/nrbf/record_type.h"
 
@@ -22,20 +24,6 @@ struct Slot {
 };
 
 enum Context : std::uint8_t { kTop = 1, kMember = 2, kElement = 4 };
-
-// A type tag and its extra information, with the names seen in the file or the library table.
-struct TypeView {
-  BinaryType binaryType = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Null;
-  std::string_view className;
-  std::string_view library;
-
-  bool Matches(const MemberType& type) const {
-    return type.binaryType == binaryType && type.primitive == primitive && type.className == className &&
-           type.library == library;
-  }
-  MemberType Type() const { return {binaryType, primitive, std::string(className), std::string(library)}; }
-};
 
 // A reference to an object that the file holds further on (as most are) stays an object
 // value with this mark and the id as its index until the whole file is read.
@@ -59,7 +47,7 @@ class Parser {
   // `locate`: ids of objects the file lacks, whose first reference ends the reading.
   Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
          const std::unordered_set<std::int32_t>* locate = nullptr)
-      : in_(bytes), limits_(limits), ids_(bytes.size()), locate_(locate) {}
+      : in_(bytes), limits_(limits), layouts_(in_, limits.maxMembers), ids_(bytes.size()), locate_(locate) {}
 
   const std::unordered_set<std::int32_t>& Missing() const { return missing_; }
 
@@ -91,15 +79,11 @@ class Parser {
   bool Header();
   bool Records();
   bool Record(Slot& slot, Context context);
-  bool Library();
   bool Resolve();
-  bool CheckCycles();
-  bool MayHoldCycle() const;
+  bool CheckCycles() {
+    return limits_.allowCycles || !HoldsCycle(graph_) || in_.Fail("the objects refer to each other in a cycle", 0);
+  }
 
-  bool ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId);
-  bool MemberTypes(ClassInfo& info);
-  bool AdditionalInfo(TypeView& type);
-  bool LibraryName(std::int32_t id, std::string_view& out);
   bool Members(std::uint32_t index, const ClassInfo& info);
   bool Primitive(PrimitiveType type, Value& out);
   // `bare`: the type of elements written without records, or Null when each is a record.
@@ -130,7 +114,7 @@ class Parser {
   RecordType type_ = RecordType::SerializedStreamHeader;  // of the record being read
   int depth_ = 0;
   std::size_t values_ = 0;
-  std::unordered_map<std::int32_t, std::string> libraries_;
+  LayoutReader layouts_;
   ObjectIdTable ids_;
   std::vector<std::uint32_t> classOwners_;  // by class: the object whose record declared it
   // The values of the objects being read, innermost last; an object's go to the graph whole.
@@ -214,7 +198,7 @@ bool Parser::Record(Slot& slot, Context context) {
     }
     if (!in_.U8(type, "a record type")) return false;
     if (type != static_cast<std::uint8_t>(RecordType::BinaryLibrary)) break;
-    if (!Library()) return false;
+    if (!layouts_.Library()) return false;
   }
   const std::size_t at = in_.Offset() - 1;
   // Most records are references, strings and nulls, which hold no records of their own.
@@ -241,24 +225,6 @@ bool Parser::Record(Slot& slot, Context context) {
   const bool ok = (this->*handler.read)(slot, context);
   --depth_;
   return ok;
-}
-
-bool Parser::Library() {
-  std::int32_t id = 0;
-  std::string name;
-  const std::size_t at = in_.Offset();
-  if (!in_.I32(id, "a library id") || !in_.String(name, "a library name")) return false;
-  if (!libraries_.emplace(id, std::move(name)).second) {
-    return in_.Fail("library " + std::to_string(id) + " is declared twice", at);
-  }
-  return true;
-}
-
-bool Parser::LibraryName(std::int32_t id, std::string_view& out) {
-  const auto it = libraries_.find(id);
-  if (it == libraries_.end()) return in_.Fail("library " + std::to_string(id) + " is not declared");
-  out = it->second;
-  return true;
 }
 
 bool Parser::TooManyValues() {
@@ -320,116 +286,6 @@ bool Parser::Resolve() {
   return true;
 }
 
-// An object is made before the records nested in it and before the objects it refers to
-// further on, so those all come later in the graph, and a path that only goes to later
-// objects never comes back. A cycle needs a reference back to an object that itself refers
-// to objects; save files refer back only to their comparers, which hold nothing.
-bool Parser::MayHoldCycle() const {
-  for (std::uint32_t index = 0; index < graph_.objects.size(); ++index) {
-    for (const Value& value : graph_.ValuesOf(graph_.objects[index])) {
-      if (value.kind != Value::Kind::Object || value.index > index) continue;
-      for (const Value& held : graph_.ValuesOf(graph_.objects[value.index])) {
-        if (held.kind == Value::Kind::Object) return true;
-      }
-    }
-  }
-  return false;
-}
-
-// Iterative depth-first walk, so that a long chain cannot exhaust the stack.
-bool Parser::CheckCycles() {
-  if (limits_.allowCycles || !MayHoldCycle()) return true;
-  enum : std::uint8_t { kNew, kOpen, kDone };
-  std::vector<std::uint8_t> state(graph_.objects.size(), kNew);
-  std::vector<std::pair<std::uint32_t, std::size_t>> stack;
-  for (std::uint32_t start = 0; start < graph_.objects.size(); ++start) {
-    if (state[start] != kNew) continue;
-    stack.emplace_back(start, 0);
-    state[start] = kOpen;
-    while (!stack.empty()) {
-      auto& [index, next] = stack.back();
-      const auto values = graph_.ValuesOf(graph_.objects[index]);
-      if (next == values.size()) {
-        state[index] = kDone;
-        stack.pop_back();
-        continue;
-      }
-      const Value& value = values[next++];
-      if (value.kind != Value::Kind::Object) continue;
-      if (state[value.index] == kOpen) return in_.Fail("the objects refer to each other in a cycle", 0);
-      if (state[value.index] == kNew) {
-        state[value.index] = kOpen;
-        stack.emplace_back(value.index, 0);
-      }
-    }
-  }
-  return true;
-}
-
-bool Parser::ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId) {
-  std::int32_t count = 0;
-  if (!in_.I32(objectId, "an object id") || !in_.String(info.name, "a class name") ||
-      !in_.Count(count, "a member count")) {
-    return false;
-  }
-  if (static_cast<std::size_t>(count) > limits_.maxMembers || static_cast<std::size_t>(count) > in_.Remaining()) {
-    return in_.Fail("class " + info.name + " declares " + std::to_string(count) + " members");
-  }
-  info.memberNames.resize(static_cast<std::size_t>(count));
-  for (auto& name : info.memberNames) {
-    if (!in_.String(name, "a member name")) return false;
-  }
-  const bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
-  if (typed && !MemberTypes(info)) return false;
-  const bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
-  if (system) return true;
-  std::int32_t libraryId = 0;
-  std::string_view library;
-  if (!in_.I32(libraryId, "a library id") || !LibraryName(libraryId, library)) return false;
-  info.library = library;
-  return true;
-}
-
-bool Parser::MemberTypes(ClassInfo& info) {
-  info.memberTypes.resize(info.memberNames.size());
-  for (auto& type : info.memberTypes) {
-    std::uint8_t tag = 0;
-    if (!in_.U8(tag, "a member type")) return false;
-    if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-      return in_.Fail("unknown member type " + std::to_string(tag), in_.Offset() - 1);
-    }
-    type.binaryType = static_cast<BinaryType>(tag);
-  }
-  for (auto& type : info.memberTypes) {
-    TypeView view{type.binaryType, PrimitiveType::Null, {}, {}};
-    if (!AdditionalInfo(view)) return false;
-    type = view.Type();
-  }
-  return true;
-}
-
-bool Parser::AdditionalInfo(TypeView& type) {
-  switch (type.binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: {
-      std::uint8_t tag = 0;
-      if (!in_.U8(tag, "a primitive type")) return false;
-      if (!IsPrimitiveValueType(tag)) return in_.Fail("unknown primitive type " + std::to_string(tag), in_.Offset() - 1);
-      type.primitive = static_cast<PrimitiveType>(tag);
-      return true;
-    }
-    case BinaryType::SystemClass:
-      return in_.String(type.className, "a class name");
-    case BinaryType::Class: {
-      std::int32_t libraryId = 0;
-      return in_.String(type.className, "a class name") && in_.I32(libraryId, "a library id") &&
-             LibraryName(libraryId, type.library);
-    }
-    default:
-      return true;
-  }
-}
-
 bool Parser::Primitive(PrimitiveType type, Value& out) {
   if (type == PrimitiveType::Int32) {  // by far the most common
     std::int32_t value = 0;
@@ -488,7 +344,7 @@ std::uint32_t Parser::Place(std::uint32_t index, std::size_t count) {
 bool Parser::ClassRecord(Slot& slot, Context context) {
   auto info = std::make_shared<ClassInfo>();
   std::int32_t objectId = 0;
-  if (!ClassInfoOf(type_, *info, objectId)) return false;
+  if (!layouts_.ClassLayout(type_, *info, objectId)) return false;
   const ClassInfo& layout = *info;
   Object object;
   object.type = graph_.AddClass(std::move(info));
@@ -599,7 +455,7 @@ bool Parser::BinaryArray(Slot& slot, Context context) {
   if (!in_.U8(tag, "an element type")) return false;
   if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return in_.Fail("unknown element type " + std::to_string(tag));
   TypeView elementType{static_cast<BinaryType>(tag), PrimitiveType::Null, {}, {}};
-  if (!AdditionalInfo(elementType)) return false;
+  if (!layouts_.AdditionalInfo(elementType)) return false;
   if (total > limits_.maxValues) return in_.Fail("an array of more than " + std::to_string(limits_.maxValues) + " elements");
   object.type = ElementType(elementType);
   const bool bare = elementType.binaryType == BinaryType::Primitive;
