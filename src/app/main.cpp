@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/headless_runner.h"
+#include "app/keyword_tool.h"
 #include "app/parse_tool.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   CLI::App* parse = app.add_subcommand("parse", "Print every statement of a script file as JSON lines");
   parse->add_option("FILE", scriptPath, "The script file")->required();
+  CLI::App* keywords = app.add_subcommand("keywords", "Print every script keyword the game screen handles, one a line");
 
   App::RunnerOptions run;
   app.add_option("DIR", run.externalDir, "External folder of loose files that take the place of the game's");
@@ -20,7 +22,11 @@ int main(int argc, char** argv) {
   app.add_option("--script", run.script, "Start this script instead of the game's first one");
   app.add_option("--line", run.line, "Start at this line of the script (a save's position)")->needs("--script");
   app.add_option("--input", run.inputFile, "Scripted player input: one `FRAME EVENT ARGS` a line");
-  app.add_flag("--auto", run.autoPlay, "Tap whenever the game waits for a tap");
+  app.add_flag("--auto", run.autoPlay, "Tap whenever the game waits for a tap, and answer every choice");
+  app.add_option("--answers", run.answers, "With --auto: the answers (from 0) taken at the successive choices, e.g. 1,0; answer 0 after the last")
+      ->delimiter(',')
+      ->check(CLI::NonNegativeNumber)
+      ->needs("--auto");
   app.add_option("--frames", run.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_flag("--until-end", run.untilEnd, "Run until the scenario ends");
   app.add_option("--trace", run.traceFile, "Write the events of the run as JSON lines");
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
   app.add_option("--screen", run.screen, "Open the layout screen NAME of the game folder on its own (layouts/NAME.json)");
   app.add_option("--audio-out", run.audioOut, "Write what was mixed (headless) or what the sound device played (windowed) as a 48 kHz stereo WAV file at exit");
   app.add_flag("--audio-pcm16", run.audioPcm16, "With --audio-out: 16-bit samples instead of 32-bit float")->needs("--audio-out");
+  app.add_option("--report", run.reportDir, "Write a play report (report.txt, report.json) and pictures of key moments into this folder");
   app.add_flag("--render-all", run.renderAll, "Headless: draw every frame, not only the ones a screenshot needs");
   try {
     app.parse(argc, argv);
@@ -39,6 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parse->parsed()) return App::ParseTool::Run(scriptPath, std::cout, std::cerr);
+  if (keywords->parsed()) return App::KeywordTool::Run(std::cout);
   run.arguments.assign(argv, argv + argc);
   return App::HeadlessRunner::Run(run, std::cout, std::cerr);
 }
