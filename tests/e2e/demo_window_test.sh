@@ -38,8 +38,7 @@ choice=$(jq '.choices[0].frame' "$prep/report/report.json")
 "$app" --headless --auto --game "$game" --data-dir "$prep/d3" --frames "$choice" --dump-state "$prep/choice.json" >/dev/null 2>&1
 read -r bx by < <(jq -r '.choice.buttons[1] | "\(.[0] + .[2] / 2 | floor) \(.[1] + .[3] / 2 | floor)"' "$prep/choice.json")
 
-export SDL_AUDIODRIVER=dummy   # no sound device is needed, and none is looked for
-start_app --game "$game" --data-dir "$prep/d4"
+start_app --game "$game"
 trap 'cleanup; rm -rf "$prep"' EXIT
 find_window
 
