@@ -17,6 +17,10 @@ MEAN_BOUND=0.5
 BLUR_BOUND=10
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# In a sanitizer build the leak check is left out of these drawn runs: Mesa's driver, loaded and
+# unloaded at run time, leaves a few blocks behind at exit that are not ours (the in-process
+# report tests keep the driver loaded and the leak check on).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 shots=()
 last=0
