@@ -105,7 +105,8 @@ void Display::Draw() {
   list_.Clear();
   canvas_.Render(list_);
   renderer_->Draw(list_);
-  if (renderer_->PresentPending()) {
+  // Offscreen, nobody sees the window's surface: pictures are read from the stage itself.
+  if (renderer_->PresentPending() && !platform_->Headless()) {
     // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
     const Engine::Render::RectI changed = renderer_->Present();
     platform_->SwapBuffers(changed);
