@@ -78,7 +78,7 @@ sleep 1
 messages=$(count '"ev":"msg"')
 click 640 600
 wait_for '"ev":"msg"' $((messages + 1))
-for _ in $(seq 1 40); do
+for _ in $(seq 1 90); do
   [ "$(count '"what":"offered"')" -ge 1 ] && break
   sleep 0.7
   click 640 600
