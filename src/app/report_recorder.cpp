@@ -117,6 +117,9 @@ void ReportRecorder::CountFadeFrame(std::int64_t frame, double now) {
 }
 
 void ReportRecorder::FrameDone(std::int64_t frame, Display* drawn) {
+  const bool timed = drawn && (report_.firstDrawnFrameMs < 0 || firstMessageNow_);
+  // A frame counts as drawn once it is on the stage, not when its commands are queued.
+  if (timed) drawn->Renderer().Finish();
   const double now = ProcessClock::MsSinceStart();
   if (drawn && report_.firstDrawnFrameMs < 0) report_.firstDrawnFrameMs = now;
   if (game_) CountFadeFrame(frame, now);
