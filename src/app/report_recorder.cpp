@@ -1,7 +1,9 @@
 #include "app/report_recorder.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "app/display.h"
 #include "app/process_clock.h"
