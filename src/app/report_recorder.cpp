@@ -119,9 +119,9 @@ void ReportRecorder::CountFadeFrame(std::int64_t frame, double now) {
 }
 
 void ReportRecorder::FrameDone(std::int64_t frame, Display* drawn) {
-  const bool timed = drawn && (report_.firstDrawnFrameMs < 0 || firstMessageNow_);
-  // A frame counts as drawn once it is on the stage, not when its commands are queued.
-  if (timed) drawn->Renderer().Finish();
+  // Up to the first message every frame is timed: it counts as drawn once it is on the stage,
+  // not when its commands are queued (and so its drawing is not paid for by a later frame).
+  if (drawn && report_.firstMessageMs < 0) drawn->Renderer().Finish();
   const double now = ProcessClock::MsSinceStart();
   if (drawn && report_.firstDrawnFrameMs < 0) report_.firstDrawnFrameMs = now;
   if (game_) CountFadeFrame(frame, now);
