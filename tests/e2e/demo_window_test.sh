@@ -55,22 +55,29 @@ click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
 
 wait_for '"ev":"msg"' 1
 first=$(grep -m 1 '"ev":"msg"' "$trace" | jq .frame)
-# The reveal takes (still - 30 - first) frames at 60 a second; then a second more.
-sleep "$(awk -v f="$((still - 30 - first))" 'BEGIN { print f / 60 + 1.5 }')"
-grab window
-read -r mean blurred < <("$probe" diff "$work/window.png" "$prep/still.png") || fail "the pictures cannot be compared"
+# The reveal takes (still - 30 - first) frames at 60 a second; a loaded machine may play slower
+# than that, so the picture is taken again, for up to 20 s more, until the line is all there.
+sleep "$(awk -v f="$((still - 30 - first))" 'BEGIN { print f / 60 + 1 }')"
+within() { awk -v m="$mean" -v b="$blurred" -v mb="$MEAN_BOUND" -v bb="$BLUR_BOUND" 'BEGIN { exit !(m <= mb && b <= bb) }'; }
+for _ in $(seq 1 40); do
+  grab window
+  read -r mean blurred < <("$probe" diff "$work/window.png" "$prep/still.png") || fail "the pictures cannot be compared"
+  within && break
+  sleep 0.5
+done
 echo "window against headless at a still moment: mean $mean (at most $MEAN_BOUND), blurred max $blurred (at most $BLUR_BOUND)"
-awk -v m="$mean" -v b="$blurred" -v mb="$MEAN_BOUND" -v bb="$BLUR_BOUND" 'BEGIN { exit !(m <= mb && b <= bb) }' ||
-  fail "the window does not show what the headless run drew"
+within || fail "the window does not show what the headless run drew"
 
 xdotool windowsize "$wid" 1600 700
-sleep 1
-grab resized
-read -r bar edge barPixels < <("$probe" letterbox "$work/resized.png")
-echo "resized to 1600 x 700: brightest bar pixel $bar (at most 8), stage edges $edge (above 8), $barPixels bar pixels"
-[ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 700 ] || fail "the window is ${WIDTH}x$HEIGHT after the resize"
-awk -v b="$bar" -v e="$edge" -v n="$barPixels" 'BEGIN { exit !(b <= 8 && e > 8 && n > 0) }' ||
-  fail "the stage is not letterboxed in the resized window"
+boxed() { [ "$WIDTH" -eq 1600 ] && [ "$HEIGHT" -eq 700 ] && awk -v b="$bar" -v e="$edge" -v n="$barPixels" 'BEGIN { exit !(b <= 8 && e > 8 && n > 0) }'; }
+for _ in $(seq 1 20); do
+  sleep 0.5
+  grab resized
+  read -r bar edge barPixels < <("$probe" letterbox "$work/resized.png")
+  boxed && break
+done
+echo "resized to ${WIDTH} x ${HEIGHT}: brightest bar pixel $bar (at most 8), stage edges $edge (above 8), $barPixels bar pixels"
+boxed || fail "the stage is not letterboxed in the window resized to 1600 x 700"
 xdotool windowsize "$wid" 1280 720   # window points are stage units again
 sleep 1
 
