@@ -2,8 +2,10 @@
 # The demo game in a real window under Xvfb, played with real input from xdotool, against
 # headless runs of the same game:
 # - a still moment (the first message fully shown, waiting for its click) taken from the X
-#   display matches the headless screenshot of that moment: mean absolute difference per
-#   colour channel at most MEAN_BOUND, and at most BLUR_BOUND after a 9 × 9 blur;
+#   display matches a headless screenshot of that moment: mean absolute difference per colour
+#   channel at most MEAN_BOUND, and at most BLUR_BOUND after a 9 × 9 blur. The click-wait mark
+#   moves while the line waits, so the window's picture is held against each of two seconds of
+#   headless frames of the wait and the nearest one counts;
 # - the window resized to 1600 × 700 shows the stage letterboxed: black bars (no channel above
 #   8) left and right of a centred 16:9 stage whose edges are drawn (mean brightness above 8);
 # - clicks advance the text, and a click on the second answer button of the first choice (at
@@ -35,9 +37,12 @@ trap 'rm -rf "$prep"' EXIT
 "$app" --headless --auto --until-end --game "$game" --data-dir "$prep/d1" --report "$prep/report" >/dev/null 2>&1 ||
   { echo "FAIL: the headless run did not end"; exit 1; }
 still=$(( $(jq .timings.firstMessageFrame "$prep/report/report.json") + 30 ))
+wait_frames=120
 choice=$(jq '.choices[0].frame' "$prep/report/report.json")
 [ "$still" -gt 30 ] && [ "$choice" != null ] || { echo "FAIL: the demo shows no message or offers no choice"; exit 1; }
-"$app" --headless --game "$game" --data-dir "$prep/d2" --frames "$still" --screenshot "$still:$prep/still.png" >/dev/null 2>&1
+shots=()
+for ((f = still; f < still + wait_frames; f++)); do shots+=(--screenshot "$f:$prep/still-$f.png"); done
+"$app" --headless --game "$game" --data-dir "$prep/d2" --frames $((still + wait_frames)) "${shots[@]}" >/dev/null 2>&1
 "$app" --headless --auto --game "$game" --data-dir "$prep/d3" --frames "$choice" --dump-state "$prep/choice.json" >/dev/null 2>&1
 read -r bx by < <(jq -r '.choice.buttons[1] | "\(.[0] + .[2] / 2 | floor) \(.[1] + .[3] / 2 | floor)"' "$prep/choice.json")
 
@@ -61,11 +66,12 @@ sleep "$(awk -v f="$((still - 30 - first))" 'BEGIN { print f / 60 + 1 }')"
 within() { awk -v m="$mean" -v b="$blurred" -v mb="$MEAN_BOUND" -v bb="$BLUR_BOUND" 'BEGIN { exit !(m <= mb && b <= bb) }'; }
 for _ in $(seq 1 40); do
   grab window
-  read -r mean blurred < <("$probe" diff "$work/window.png" "$prep/still.png") || fail "the pictures cannot be compared"
+  read -r mean blurred nearest < <("$probe" closest "$work/window.png" "$prep"/still-*.png) ||
+    fail "the pictures cannot be compared"
   within && break
   sleep 0.5
 done
-echo "window against headless at a still moment: mean $mean (at most $MEAN_BOUND), blurred max $blurred (at most $BLUR_BOUND)"
+echo "window against headless at a still moment ($(basename "$nearest")): mean $mean (at most $MEAN_BOUND), blurred max $blurred (at most $BLUR_BOUND)"
 within || fail "the window does not show what the headless run drew"
 
 xdotool windowsize "$wid" 1600 700

@@ -1,6 +1,8 @@
 // advplay_image_probe: measures PNG pictures for the end-to-end scripts, which set the bounds.
 //   advplay_image_probe diff A.png B.png     "MEAN BLURRED_MAX": mean absolute difference per
 //                                            colour channel, and the largest after a 9 × 9 blur
+//   advplay_image_probe closest A.png B...   "MEAN BLURRED_MAX FILE" of the B nearest to A (by the
+//                                            blurred max): A against the frames of a moment that moves
 //   advplay_image_probe letterbox IMG.png    "BAR_MAX EDGE_MEAN BAR_PIXELS" of the centred 16:9 stage
 // Status 2 on bad arguments or a file that is not a PNG picture.
 #include <cstdio>
@@ -14,7 +16,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: advplay_image_probe diff A.png B.png | letterbox IMG.png\n");
+  std::fprintf(stderr, "usage: advplay_image_probe diff A.png B.png | closest A.png B.png... | letterbox IMG.png\n");
   return 2;
 }
 
@@ -42,6 +44,22 @@ int main(int argc, char** argv) {
     }
     const TestSupport::Difference d = TestSupport::Compare(a, b);
     std::printf("%.3f %.2f\n", d.mean, d.blurredMax);
+    return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "closest") == 0) {
+    Engine::Image a, b;
+    if (!Read(argv[2], a)) return 2;
+    TestSupport::Difference best{255, 255};
+    const char* nearest = argv[3];
+    for (int i = 3; i < argc; ++i) {
+      if (!Read(argv[i], b)) return 2;
+      const TestSupport::Difference d = TestSupport::Compare(a, b);
+      if (d.blurredMax < best.blurredMax || (d.blurredMax == best.blurredMax && d.mean < best.mean)) {
+        best = d;
+        nearest = argv[i];
+      }
+    }
+    std::printf("%.3f %.2f %s\n", best.mean, best.blurredMax, nearest);
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "letterbox") == 0) {
