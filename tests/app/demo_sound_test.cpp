@@ -1,6 +1,6 @@
-// The demo game played to its end in a headless run, its sound written with --audio-out and
+// The sample game of tests/fixtures played to its end in a headless run, its sound written with --audio-out and
 // listened to: music, effect, voice and movie each sound where the trace says they play and not
-// where they do not. Each is told apart by frequencies only it has in the demo (the music's
+// where they do not. Each is told apart by frequencies only it has in that game (the music's
 // 110 Hz pad, the effect's 1320 Hz ping, the voice's fundamentals against the same band just
 // before and its third harmonics, the movie's 220 Hz and 330 Hz).
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ DemoRun PlayDemo() {
   TestSupport::TempFolder temp;
   App::RunnerOptions options;
   options.arguments = {"advplay"};
-  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
+  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sample_game").string();
   options.dataDir = temp.MakeFolder("data").string();
   options.headless = true;
   options.autoPlay = true;

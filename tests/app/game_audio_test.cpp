@@ -1,4 +1,4 @@
-// The run's sounds by name from the demo game's resources: music with its loop section, an
+// The run's sounds by name from the sample game's resources (tests/fixtures): music with its loop section, an
 // effect, a voice, and a name that is not there.
 #include "app/game_audio.h"
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class GameAudioClips : public testing::Test {
  protected:
   GameAudioClips() {
-    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "game";
+    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sample_game";
     ResourceManager::Reset();
     ResourceManager::SetEnvironment({game, fs::temp_directory_path() / "advplay_game_audio", {"advplay"}, game});
     ResourceManager::Initialize("", false);
