@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws every picture of the demo game into game/images/: seven backgrounds and the event CG,
 four characters as body, expression and mouth layers, six transition masks, the sparkle and
-petal animations, the letter and the message window's pieces (tools/demo_art/catalog.py lists
-them with their file-table names). The pictures are painted with numpy from shapes, gradients
-and seeded noise, so running it again writes the same bytes.
+petal animations (and the frame folder's timing file), the letter and the message window's
+pieces (tools/demo_art/catalog.py lists them with their file-table names). The pictures are
+painted with numpy from shapes, gradients and seeded noise, so running it again writes the same
+bytes.
 
     sudo apt-get install python3-numpy
     /usr/bin/python3 tools/make_demo_art.py [--out IMAGES_DIR] [--jobs N] [PICTURE ...]
@@ -18,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from demo_art.catalog import PICTURES  # noqa: E402
+from demo_art.catalog import PICTURES, TEXTS  # noqa: E402
 from demo_art.png import write_png  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -32,6 +33,15 @@ def draw(job):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     write_png(target, layer.pixels())
     return target
+
+
+def write_texts(out):
+    for path, text in TEXTS:
+        target = os.path.join(out, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text())
+        print(target)
 
 
 def main():
@@ -50,6 +60,8 @@ def main():
     with multiprocessing.Pool(max(1, args.jobs)) as pool:
         for target in sorted(pool.imap_unordered(draw, jobs)):
             print(target)
+    if not wanted:
+        write_texts(args.out)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 """Every picture of the demo game: its name in the file table, the file it is written to under
 the game's images folder, and the function that draws it."""
-from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, legacy, masks, ui
+from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, masks, ui
 from .cast import CAST, EXPRESSIONS, MOUTHS
 
 
@@ -33,11 +33,6 @@ def _entries():
                 lambda n=name, e=expression: characters.face(n, e)
         for kind in MOUTHS:
             yield f"chara_{name}_mouth_{kind}", f"characters/{name}_mouth_{kind}", lambda n=name, k=kind: characters.mouth(n, k)
-    yield "chara_aoi_body", "characters/aoi_body", legacy.aoi_body
-    for expression in ("normal", "smile", "surprised"):
-        yield f"chara_aoi_face_{expression}", f"characters/aoi_face_{expression}", lambda e=expression: legacy.aoi_face(e)
-    yield "chara_aoi_extra", "characters/aoi_extra", legacy.aoi_extra
-    yield "chara_ren_extra", "characters/ren_extra", legacy.ren_extra
     yield "sparkle_strip", "characters/sparkle_strip", effects.sparkle_strip
     for frame in range(effects.SPARKLE_FRAMES):
         yield None, "characters/sparkle.bm/%04d" % (frame + 1), lambda f=frame: effects.sparkle_frame(f)
@@ -47,3 +42,8 @@ def _entries():
 # (file-table name or None for a frame of a frame folder, path under images/ without
 # extension, drawing function returning a paint.Layer)
 PICTURES = list(_entries())
+
+
+# (path under images/, function returning the file's text): the files beside the pictures
+# that the game reads with them.
+TEXTS = [("characters/sparkle.bm.json", effects.sparkle_timing)]

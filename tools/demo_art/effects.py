@@ -1,5 +1,7 @@
 """Animated pictures: the sparkle (a strip of four frames and the same frames as a frame folder)
 and the strip of falling petals that scrolls across the stage for good."""
+import json
+
 import numpy as np
 
 from . import paint as p
@@ -31,6 +33,11 @@ def sparkle_frame(frame):
     layer = p.Layer(SPARKLE_SIZE, SPARKLE_SIZE)
     _sparkle(layer, 0, frame)
     return layer
+
+
+def sparkle_timing():
+    """The frame folder's timing file: each frame held for 4 frames of a 30 fps source."""
+    return json.dumps({"framerate": 30, "num": SPARKLE_FRAMES, "duration": 4}) + "\n"
 
 
 # --- petals ------------------------------------------------------------------------------------------
