@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kMovieSeconds = 4.0;
-
 std::shared_ptr<const Engine::Bytes> DemoMovie() {
   std::ifstream in(ADVPLAY_SOURCE_DIR "/game/movies/opening.webm", std::ios::binary);
   return std::make_shared<const Engine::Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -38,6 +36,7 @@ void BM_DecodeMovie(benchmark::State& state) {
   const auto movie = DemoMovie();
   std::vector<std::uint8_t> picture;
   double cpu = 0;
+  double movieSeconds = 0;
   for (auto _ : state) {
     const double before = ProcessCpuSeconds();
     Engine::Video::MovieSource source;
@@ -49,14 +48,17 @@ void BM_DecodeMovie(benchmark::State& state) {
     picture.resize(Engine::Video::YuvLayout{info->width, info->height}.TotalBytes());
     Engine::Video::MovieSource::Sinks sinks;
     sinks.pictureBuffer = [&] { return picture.data(); };
-    sinks.pictureDone = [](double, Engine::Video::YuvColor) {};
+    std::int64_t pictures = 0;
+    sinks.pictureDone = [&pictures](double, Engine::Video::YuvColor) { ++pictures; };
     sinks.sound = [](const float*, int, double) { return true; };
     while (source.Step(sinks) == Engine::Video::MovieSource::Status::More) {
     }
     benchmark::DoNotOptimize(picture.data());
     cpu += ProcessCpuSeconds() - before;
+    movieSeconds += static_cast<double>(pictures) / info->frameRate;
   }
-  state.counters["core_percent"] = 100.0 * cpu / (kMovieSeconds * static_cast<double>(state.iterations()));
+  // The share is of the movie's own length, so it holds whatever the demo's movie lasts.
+  state.counters["core_percent"] = movieSeconds > 0 ? 100.0 * cpu / movieSeconds : 0.0;
 }
 BENCHMARK(BM_DecodeMovie)->Unit(benchmark::kMillisecond)->Iterations(5);
 
