@@ -30,9 +30,11 @@ count() {
   grep -c -- "$1" "$trace" || true
 }
 
+# wait_for PATTERN COUNT [SECONDS]: until the trace holds COUNT lines matching PATTERN (10 s at most
+# unless told).
 wait_for() {
-  local pattern=$1 wanted=$2
-  for _ in $(seq 1 100); do
+  local pattern=$1 wanted=$2 seconds=${3:-10}
+  for _ in $(seq 1 $((seconds * 10))); do
     [ "$(count "$pattern")" -ge "$wanted" ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the app ended early"
     sleep 0.1

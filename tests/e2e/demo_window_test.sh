@@ -58,7 +58,8 @@ grab() {
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
 
-wait_for '"ev":"msg"' 1
+# The opening movie plays in real time before the first line, the first time through to its end.
+wait_for '"ev":"msg"' 1 40
 first=$(grep -m 1 '"ev":"msg"' "$trace" | jq .frame)
 # The reveal takes (still - 30 - first) frames at 60 a second; a loaded machine may play slower
 # than that, so the picture is taken again, for up to 20 s more, until the line is all there.
