@@ -252,6 +252,9 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   const Engine::UpdateHandle canvasUpdates = screens.GetCanvas().AttachTo(run.Loop());
   const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
                               : RunHeadlessFrames(run, display.get(), loop);
+  // The app is closing, as when the instant save is written: the player's settings are kept,
+  // and the file is left alone when it holds them already.
+  if (run.HasQuit() && settings.HasUnsavedChanges()) settings.SaveAllSettings();
   if (!options.dumpFile.empty()) {
     auto dump = run.DumpState();
     dump["imports"] = resources.ImportNames();

@@ -169,6 +169,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   // Drops what the play before a load left waiting: continuations, choice, skip, voices.
   void ForgetPlayInProgress();
   SavePositionFinder::ResumePoint FindResumePoint(const LogItem& item) const;
+  // The item's call stack with each caller's return line found again in its script as it is
+  // now, the play resuming at `resumeLine` of the item's script.
+  std::vector<StackFrame> RelocateCallStack(const LogItem& item, int resumeLine) const;
 
   GameScreenServices services_;
   ADV::Common::ScriptParser scriptParser;

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "interpreter/adv_manager.h"
+#include "interpreter/call_stack_relocator.h"
 
 namespace ADV::Manager {
 
@@ -66,10 +67,10 @@ void ADVManager::LoadLogItem(const LogItemPtr& logItem, Action next) {
   services_.soundManager->StopAll();
   Load(logItem->ScriptFileName, "");
   const SavePositionFinder::ResumePoint point = FindResumePoint(*logItem);
-  Action after = [this, logItem, next = std::move(next)] {
+  Action after = [this, logItem, frames = RelocateCallStack(*logItem, point.lineNumber), next = std::move(next)] {
     services_.chooseManager->Close();
     services_.windowManager->ShowMessageTexts();
-    StackFrames = logItem->StackFrames;
+    StackFrames = frames;
     if (next) next();
     services_.soundManager->RestoreBGMState(logItem->BGMState);
     services_.soundManager->RestoreStreamSEState(logItem->streamSEState);
@@ -114,6 +115,35 @@ SavePositionFinder::ResumePoint ADVManager::FindResumePoint(const LogItem& item)
       break;
   }
   return point;
+}
+
+std::vector<StackFrame> ADVManager::RelocateCallStack(const LogItem& item, int resumeLine) const {
+  if (item.StackFrames.empty()) return {};
+  CallStackRelocator relocator([this](const std::string& name) -> std::optional<std::string> {
+    std::optional<IScriptResources::ScriptText> script = services_.resources->LoadScriptText(name);
+    if (!script) return std::nullopt;
+    return std::move(script->text);
+  });
+  std::vector<StackFrame> frames;
+  for (CallStackRelocator::Relocated& relocated : relocator.Relocate(item.StackFrames, item.ScriptFileName, resumeLine)) {
+    const std::string where = relocated.frame.Name + " line " + std::to_string(relocated.savedLine);
+    switch (relocated.outcome) {
+      case CallStackRelocator::Outcome::AtSavedLine: break;
+      case CallStackRelocator::Outcome::Moved:
+        Engine::Log::Info("the saved call at " + where + " has moved to line " +
+                          std::to_string(relocated.frame.ProgramCounter) + " in the script as it is now");
+        break;
+      case CallStackRelocator::Outcome::Missing:
+        Engine::Log::Warning("the saved call at " + where + " is no longer in the script; the called script " +
+                             "returns to line " + std::to_string(relocated.frame.ProgramCounter) + " as saved");
+        break;
+      case CallStackRelocator::Outcome::NoScript:
+        Engine::Log::Warning("the saved caller " + relocated.frame.Name + " cannot be read; its frame is kept as saved");
+        break;
+    }
+    frames.push_back(std::move(relocated.frame));
+  }
+  return frames;
 }
 
 void ADVManager::OnApplicationPause(std::int64_t now) {

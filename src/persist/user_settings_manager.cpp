@@ -139,15 +139,26 @@ void UserSettingsManager::LoadAllSettings() {
   Validate();
 }
 
+void UserSettingsManager::StoreAllValues(Engine::KeyValueStore& store) const {
+  for (const FloatKey& entry : kFloatKeys) SaveValue(store, entry.key, this->*entry.member);
+  for (const BoolKey& entry : kBoolKeys) SaveValue(store, entry.key, this->*entry.member);
+  SaveValue(store, kSkipSpeed, SkipSpeed);
+  SaveValue(store, kSkipType, SkipType);
+  SaveValue(store, kAutoQuickSave, AutoQuickSave);
+  SaveValue(store, kForceTouchBehaviour, std::string_view(ForceTouchBehaviour));
+  SaveValue(store, kCharacterVoiceVolumeList, CharacterVoiceVolumeList);
+  SaveValue(store, kCharacterVoiceMuteList, CharacterVoiceMuteList);
+}
+
+bool UserSettingsManager::HasUnsavedChanges() const {
+  // A copy that is never saved: what the store would hold after SaveAllSettings.
+  Engine::KeyValueStore wouldHold = store_;
+  StoreAllValues(wouldHold);
+  return wouldHold.Entries() != store_.Entries();
+}
+
 bool UserSettingsManager::SaveAllSettings() {
-  for (const FloatKey& entry : kFloatKeys) SaveValue(store_, entry.key, this->*entry.member);
-  for (const BoolKey& entry : kBoolKeys) SaveValue(store_, entry.key, this->*entry.member);
-  SaveValue(store_, kSkipSpeed, SkipSpeed);
-  SaveValue(store_, kSkipType, SkipType);
-  SaveValue(store_, kAutoQuickSave, AutoQuickSave);
-  SaveValue(store_, kForceTouchBehaviour, std::string_view(ForceTouchBehaviour));
-  SaveValue(store_, kCharacterVoiceVolumeList, CharacterVoiceVolumeList);
-  SaveValue(store_, kCharacterVoiceMuteList, CharacterVoiceMuteList);
+  StoreAllValues(store_);
   const Engine::WriteResult written = store_.Save();
   if (!written.Ok()) Engine::Log::Error("the settings were not saved: " + written.error);
   if (savedListener_) savedListener_(*this);

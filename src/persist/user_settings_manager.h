@@ -33,6 +33,10 @@ class UserSettingsManager : public UserSettings {
   // Every key into the store and the store to its file; false (logged) when the file could
   // not be written, the values staying as they are.
   bool SaveAllSettings();
+  // Whether SaveAllSettings would change what the store holds: a value the player changed, a
+  // key the file lacks (a first run, an older file), or a value that was out of range or
+  // unreadable in the file.
+  bool HasUnsavedChanges() const;
   // Copies the defaults back into one group: 0 sound, 1 character voices, 2 text and auto
   // mode, 3 skip and other behaviour. Other numbers do nothing. The store is not touched.
   void SetDefaultValue(int windowNum);
@@ -85,6 +89,8 @@ class UserSettingsManager : public UserSettings {
  private:
   // Clamps every number into its range and gives the character lists at least one entry.
   void Validate();
+  // Every key's current value into `store`.
+  void StoreAllValues(Engine::KeyValueStore& store) const;
 
   Engine::KeyValueStore& store_;
   UserSettings defaults_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "scenario_support.h"
@@ -78,7 +80,11 @@ struct Edit {
   std::function<std::string(const std::string&)> sub;  // the edit of sub.txt between save and load
   int shift;       // how far the saved line moved
   int sceneShift;  // how far its scene line moved
+  std::function<std::string(const std::string&)> main = nullptr;  // the caller's edit; none: unchanged
+  int callShift = 0;  // how far the caller's `call sub` moved
 };
+
+constexpr int kReturnLine = 14;  // of main.txt: the line after `call sub`
 
 // The saved dump as the edited script numbers it. The log items before the saved one keep
 // their lines: they are the history of the play as it was.
@@ -87,6 +93,8 @@ Json Shifted(Json dump, const Edit& edit) {
   Json& last = dump["log"].back();
   last["line"] = last["line"].get<int>() + edit.shift;
   last["startLine"] = last["startLine"].get<int>() + edit.sceneShift;
+  Json& caller = dump["callStack"].back();
+  caller["programCounter"] = caller["programCounter"].get<int>() + edit.callShift;
   return dump;
 }
 
@@ -111,8 +119,9 @@ TEST_P(SaveLoadScenario, LoadBringsBackTheStateOfTheSave) {
   ASSERT_NE(later["stage"]["background"], atSave["stage"]["background"]);
   ASSERT_NE(later["sound"]["bgm"], atSave["sound"]["bgm"]);
 
-  const auto fixture = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests/scenarios/save_slot/sub.txt";
-  s->run->resources.Add("sub", edit.sub(ScenarioTest::ReadFile(fixture)));
+  const auto fixture = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests/scenarios/save_slot";
+  s->run->resources.Add("sub", edit.sub(ScenarioTest::ReadFile(fixture / "sub.txt")));
+  if (edit.main) s->run->resources.Add("main", edit.main(ScenarioTest::ReadFile(fixture / "main.txt")));
   s->Input("load 3");
   const std::vector<Json> loads = s->run->Events("load");
   ASSERT_EQ(loads.size(), 1u);
@@ -123,6 +132,17 @@ TEST_P(SaveLoadScenario, LoadBringsBackTheStateOfTheSave) {
   const Json expected = Restorable(Shifted(atSave, edit));
   EXPECT_EQ(Restorable(afterLoad), expected) << Json::diff(expected, Restorable(afterLoad)).dump(1);
   EXPECT_EQ(afterLoad["gflg"], later["gflg"]) << "the global flags stay as reached";
+
+  // Playing on, the called script returns to the line after the call, once.
+  ASSERT_TRUE(s->PlayUntil("戻ってきた。"));
+  const Json returned = s->run->Dump();
+  EXPECT_EQ(returned["script"], "main");
+  EXPECT_EQ(returned["log"].back()["line"], kReturnLine + edit.callShift);
+  std::vector<std::string> shown;
+  for (const Json& message : s->run->Events("msg")) {
+    if (message["frame"] >= loads[0]["frame"]) shown.push_back(message["text"]);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{kSavedLine, "三つ目。", "四つ目。", "戻ってきた。"}));
 }
 
 std::string InsertFiveLinesAtTop(const std::string& script) {
@@ -135,11 +155,20 @@ std::string InsertFiveLinesAboveTheSavedLine(const std::string& script) {
   return script.substr(0, at) + "\n// a note of the patch\nwait TIME:10\n\nwait TIME:20\n" + script.substr(at);
 }
 
+std::string InsertFiveLinesAboveTheCall(const std::string& script) {
+  const std::size_t at = script.find("call sub");
+  // Played again by a caller that returned to its saved line, they would show.
+  return script.substr(0, at) + "【澪】：差し込まれた台詞。\nwait TIME:10\n\n// a note of the patch\n【澪】：もう一つ。\n" +
+         script.substr(at);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edits, SaveLoadScenario,
     testing::Values(Edit{"ScriptUnchanged", [](const std::string& s) { return s; }, 0, 0},
                     Edit{"FiveLinesInsertedAtTheTop", InsertFiveLinesAtTop, 5, 5},
-                    Edit{"FiveLinesInsertedAboveTheSavedLine", InsertFiveLinesAboveTheSavedLine, 5, 0}),
+                    Edit{"FiveLinesInsertedAboveTheSavedLine", InsertFiveLinesAboveTheSavedLine, 5, 0},
+                    Edit{"FiveLinesInsertedIntoTheCallerAboveTheCall", [](const std::string& s) { return s; }, 0, 0,
+                         InsertFiveLinesAboveTheCall, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -165,6 +194,23 @@ TEST(SaveLoadScenario, ASavedLineThatWasEditedAwayResumesAtItsScene) {
   EXPECT_EQ(dump["lflg"], (Json{{"1", 1}, {"2", 1}})) << "the saved flags, not those of the play after the save";
   EXPECT_EQ(dump["stage"]["background"], "bg_street_night");
   ASSERT_TRUE(s->PlayUntil("書き直された台詞。"));
+}
+
+// The caller no longer calls the saved script: the load says so, and the called script
+// returns to the caller's saved line, as without an edit.
+TEST(SaveLoadScenario, ACallThatWasEditedAwayReturnsToTheSavedLine) {
+  auto s = StartSaveSlot();
+  ASSERT_TRUE(s->PlayUntil(kSavedLine));
+  s->Input("save 3");
+  std::string main = ScenarioTest::ReadFile(std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests/scenarios/save_slot/main.txt");
+  main.replace(main.find("call sub"), 8, "// the call went");
+  s->run->resources.Add("main", main);
+  Engine::Log::Capture log;
+  s->Input("load 3");
+  ASSERT_TRUE(s->PlayUntil(kSavedLine));
+  EXPECT_TRUE(log.Contains("the saved call at main line 13 is no longer in the script"));
+  ASSERT_TRUE(s->PlayUntil("戻ってきた。"));
+  EXPECT_EQ(s->run->Dump()["log"].back()["line"], kReturnLine);
 }
 
 // An empty slot loads nothing: the play goes on where it is.

@@ -106,6 +106,7 @@ class GameScreenScreenshot : public testing::Test {
     files["shot"] = {"Resources", "scripts/shot"};
     std::ofstream(game / "FileList.json") << files.dump();
     options.gameDir = game.string();
+    options.dataDir = (dir / "data").string();  // the saves of the run, never the user's
     options.script = "shot";
     options.frames = 130;
     options.screenshots = {"66:" + (dir / "reveal.png").string(), "130:" + (dir / "complete.png").string()};

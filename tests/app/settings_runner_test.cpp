@@ -1,6 +1,6 @@
 // The runner plays by the player's stored settings: where it finds the settings file, that a
-// stored music volume is the volume the music plays at, and that a damaged file or a missing
-// one leaves the defaults and is never written at start-up.
+// stored music volume is the volume the music plays at, that a damaged file or a missing one
+// leaves the defaults and is never written at start-up, and that closing the app keeps them.
 #include "app/headless_runner.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "engine/fs/key_value_store.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -112,5 +114,70 @@ INSTANTIATE_TEST_SUITE_P(
                     Where{"GarbageGivesTheDefault", true, false, "BGMVolume = \"loud\"\n\x01\x02\xFF\n", 0.4},
                     Where{"NoFileGivesTheDefault", true, false, nullptr, 0.4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Closing the app during play writes the settings, unless the file holds them already.
+struct Closing {
+  const char* name;
+  const char* text;  // the settings file before the run; null for none
+  float bgmVolume;   // what the file holds afterwards
+};
+
+class SettingsAtQuit : public testing::TestWithParam<Closing> {
+ protected:
+  TestSupport::TempFolder temp_;
+};
+
+// A headless run of the demo that quits during play.
+void RunAndQuit(const TestSupport::TempFolder& temp) {
+  temp.Write("input.txt", "30 quit\n");
+  App::RunnerOptions options;
+  options.arguments = {"advplay"};
+  options.headless = true;
+  options.script = "prologue";
+  options.frames = 60;
+  options.gameDir = kSample.string();
+  options.dataDir = (temp / "data").string();
+  options.inputFile = (temp / "input.txt").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(App::HeadlessRunner::Run(options, out, err), 0) << err.str();
+}
+
+TEST_P(SettingsAtQuit, QuitWritesTheSettingsThatTheFileLacks) {
+  const Closing& c = GetParam();
+  const fs::path file = temp_ / "data/settings.txt";
+  if (c.text) temp_.Write("data/settings.txt", c.text);
+  RunAndQuit(temp_);
+  ASSERT_TRUE(fs::exists(file));
+  Engine::Log::Capture quiet;
+  const Engine::KeyValueStore stored(file);
+  EXPECT_EQ(stored.FindFloat("BGMVolume"), c.bgmVolume);
+  EXPECT_EQ(stored.FindFloat("VoiceVolume"), 1.0f);
+  EXPECT_EQ(stored.FindInt("SkipSpeed"), 5);
+  EXPECT_EQ(stored.FindString("SkipType"), "ReadTextOnly");
+  EXPECT_EQ(stored.FindString("ForceTouchBehaviour"), "オート");
+  EXPECT_EQ(stored.FindFloat("CharacterVoiceVolumeList0"), 1.0f);
+  if (c.text) EXPECT_EQ(stored.FindInt("OtherVersionKey"), 3) << "keys the game does not know are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsAtQuit,
+    testing::Values(Closing{"AFirstRunWritesEverySetting", nullptr, 0.4f},
+                    Closing{"AnOlderFileGetsTheMissingKeys", "BGMVolume = 0.2\nOtherVersionKey = 3\n", 0.2f},
+                    Closing{"AValueOutOfRangeIsWrittenClamped", "BGMVolume = 4\nOtherVersionKey = 3\n", 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsAtQuit, AFileThatHoldsTheSettingsIsLeftAlone) {
+  TestSupport::TempFolder temp;
+  RunAndQuit(temp);
+  const fs::path file = temp / "data/settings.txt";
+  const std::string mine = "# the player's own note\n" + Read(file);
+  temp.Write("data/settings.txt", mine);
+  RunAndQuit(temp);
+  EXPECT_EQ(Read(file), mine);
+}
 
 }  // namespace

@@ -48,6 +48,7 @@ class StageScreenshot : public testing::Test {
   static void SetUpTestSuite() {
     TestSupport::PinGlDriver();
     game_ = new TestSupport::TempFolder();
+    data_ = new TestSupport::TempFolder();
     fs::copy(ADVPLAY_SOURCE_DIR "/game", game_->Path(), fs::copy_options::recursive);
     auto files = nlohmann::json::parse(ReadBytes(*game_ / "FileList.json"));
     // 2000 wide: the 360 columns at each side lie outside the stage once it is centred.
@@ -55,7 +56,10 @@ class StageScreenshot : public testing::Test {
     AddPicture(files, "bg_narrow", Columns(1279, 720, [](int, int) { return kGreen; }));
     std::ofstream(*game_ / "FileList.json") << files.dump();
   }
-  static void TearDownTestSuite() { delete game_; }
+  static void TearDownTestSuite() {
+    delete game_;
+    delete data_;
+  }
 
   static void AddPicture(nlohmann::json& files, const std::string& name, const Engine::Image& image) {
     const std::vector<std::uint8_t> png = Engine::EncodePng(image);
@@ -74,6 +78,7 @@ class StageScreenshot : public testing::Test {
     App::RunnerOptions options;
     options.headless = true;
     options.gameDir = game_->Path().string();
+    options.dataDir = data_->Path().string();  // the saves of the runs, never the user's
     options.script = "shot";
     options.frames = *std::max_element(frames.begin(), frames.end());
     options.arguments = {"advplay"};
@@ -92,6 +97,7 @@ class StageScreenshot : public testing::Test {
   }
 
   static inline TestSupport::TempFolder* game_ = nullptr;
+  static inline TestSupport::TempFolder* data_ = nullptr;
 };
 
 TEST_F(StageScreenshot, BackgroundsCoverTheStageAtTheirSizes) {

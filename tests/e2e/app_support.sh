@@ -1,11 +1,13 @@
 # What the app's end-to-end scripts share: start advplay in the background with a trace, wait
 # for lines in the trace, find its window, and fail with the trace and the output. Sourced.
 
-# start_app ARGS...: runs "$app" ARGS with --trace; sets work, trace and pid.
+# start_app ARGS...: runs "$app" ARGS with --trace; sets work, trace and pid. Saves and settings
+# go to the work folder and the sound to no device (a sound library keeps files in the home
+# folder), so a run leaves nothing behind.
 start_app() {
   work=$(mktemp -d)
   trace=$work/trace.jsonl
-  "$app" "$@" --trace "$trace" >"$work/out.txt" 2>&1 &
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$app" "$@" --data-dir "$work/data" --trace "$trace" >"$work/out.txt" 2>&1 &
   pid=$!
   trap cleanup EXIT
 }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -283,6 +284,56 @@ TEST(UserSettingsManager, AFailedSaveKeepsTheValuesAndSaysSo) {
   EXPECT_FALSE(manager.SaveAllSettings());
   EXPECT_EQ(manager.BGMVolume, 0.3f);
   EXPECT_TRUE(log.Contains("not saved"));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the settings would change the store: the app writes them on closing only then.
+struct ChangeCase {
+  const char* name;
+  KeyValueEntries stored;  // the store before Init
+  std::function<void(UserSettingsManager&)> change;  // after Init
+  bool expected;
+};
+
+TEST(UserSettingsManager, HasUnsavedChangesComparesWithTheStore) {
+  const KeyValueEntries asSaved = Snapshot(UserSettings{});
+  KeyValueEntries withForeignKey = asSaved;
+  withForeignKey.emplace("OtherPanelKey", 5);
+  KeyValueEntries outOfRange = asSaved;
+  outOfRange["BGMVolume"] = 7.0f;
+  KeyValueEntries garbage = asSaved;
+  garbage["SkipSpeed"] = std::string("fast");
+  KeyValueEntries lacksAKey = asSaved;
+  lacksAKey.erase("IsVibrate");
+  const auto nothing = [](UserSettingsManager&) {};
+  const ChangeCase cases[] = {
+      {"a first run: no file yet", {}, nothing, true},
+      {"the file holds every value", asSaved, nothing, false},
+      {"keys of others do not count", withForeignKey, nothing, false},
+      {"the player changed a volume", asSaved, [](UserSettingsManager& m) { m.BGMVolume = 0.1f; }, true},
+      {"changed and changed back", asSaved, [](UserSettingsManager& m) { m.BGMVolume = 0.4f; }, false},
+      {"a reset group changed a value", asSaved,
+       [](UserSettingsManager& m) { m.SkipSpeed = 9; m.SetDefaultValue(2); }, false},
+      {"a clamped value", outOfRange, nothing, true},
+      {"a value of the wrong type", garbage, nothing, true},
+      {"a file of an older version", lacksAKey, nothing, true},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyValueStore store;
+    for (const auto& [key, value] : c.stored) Put(store, key, value);
+    Engine::Log::Capture log;
+    UserSettingsManager manager(store);
+    manager.Init();
+    c.change(manager);
+    EXPECT_EQ(manager.HasUnsavedChanges(), c.expected);
+    if (!c.expected) continue;
+    manager.SaveAllSettings();
+    EXPECT_FALSE(manager.HasUnsavedChanges()) << "saved: nothing left to write";
+  }
 }
 
 }  // namespace
