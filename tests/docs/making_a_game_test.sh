@@ -15,6 +15,9 @@ trap 'rm -rf "$work"' EXIT
 export HOME=$work/home
 unset XDG_DATA_HOME XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
+# Some of the page's runs draw; in a sanitizer build the leak check is left out, since Mesa's
+# driver leaves blocks at exit that are not ours (the headless tests keep it on our code).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 mkdir -p "$HOME" "$work/blocks"
 log=$work/log.txt
 : >"$log"
