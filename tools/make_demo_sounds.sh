@@ -1,15 +1,19 @@
 #!/bin/sh
-# Writes the demo game's sounds into game/sounds/ from ffmpeg's own signal sources, so
-# nothing but this file and ffmpeg decide what they are (bit-exact flags: the same bytes again).
+# Writes the demo game's sounds into game/sounds/; the same bytes every run.
 #
-#   bgm_evening.ogg   music, Ogg Vorbis 44.1 kHz stereo: a 2 s intro, then a 4 s loop section
-#                     tagged LOOPSTART=88200 LOOPLENGTH=176400 (samples at 44.1 kHz). The loop's
-#                     notes start and end at zero level and its pad holds whole periods, so the
-#                     join is seamless.
+# The music, the effects and the stream effects come from the synthesiser in tools/ (numpy, then
+# ffmpeg's libvorbis): make_demo_sounds.py says which is which, demo_music.py holds the scores,
+# demo_effects.py the effects, demo_synth.py and demo_instruments.py the sound making. The music
+# is Ogg Vorbis with an intro and a loop section tagged LOOPSTART/LOOPLENGTH in samples, rendered
+# so that the loop's last sample leads into its first.
+#
+# Two older sounds come from ffmpeg's own signal sources here (bit-exact flags):
 #   se_chime.wav      a short effect, 16-bit mono 22.05 kHz: a bell-like ping over a puff of noise.
-#   mio_001.opus a voice-like clip, Ogg Opus mono: three short sung syllables.
+#   mio_001.opus      a voice-like clip, Ogg Opus mono: three short sung syllables.
 #
-#   tools/make_demo_sounds.sh [OUT_DIR]
+#   tools/make_demo_sounds.sh [OUT_DIR]       everything (about a minute)
+#   tools/make_demo_sounds.py [OUT_DIR] --only bgm_daily se_door      just those
+# Needs ffmpeg (with libvorbis and libopus) and python3 with numpy (Debian: python3-numpy).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,22 +24,12 @@ exact="-fflags +bitexact -flags:a +bitexact -map_metadata -1"
 # One line: the filter graph reads the expressions.
 oneline() { printf '%s' "$1" | tr '\n' ' '; }
 
-# Intro: the pad fades in under a rising arpeggio. Loop: eight half-second notes, each under a
-# sine envelope, over the pad (110 Hz and 165 Hz: whole periods in 4 s).
-music="st(0, lt(t,2));
-st(1, floor(mod(t*4, 8)));
-st(2, if(eq(ld(1),0),262, if(eq(ld(1),1),330, if(eq(ld(1),2),392, if(eq(ld(1),3),523,
-      if(eq(ld(1),4),494, if(eq(ld(1),5),392, if(eq(ld(1),6),330, 294))))))));
-st(3, floor(mod((t-2)*2, 8)));
-st(4, if(eq(ld(3),0),440, if(eq(ld(3),1),523, if(eq(ld(3),2),587, if(eq(ld(3),3),523,
-      if(eq(ld(3),4),440, if(eq(ld(3),5),392, if(eq(ld(3),6),330, 392))))))));
-st(5, 0.10*sin(2*PI*110*t) + 0.06*sin(2*PI*165*t));
-if(ld(0),
-   ld(5)*t/2 + 0.18*sin(2*PI*ld(2)*t)*sin(PI*mod(t*4,1)),
-   ld(5) + 0.22*sin(2*PI*ld(4)*t)*pow(sin(PI*mod((t-2)*2,1)),2))"
-music=$(oneline "$music")
-ffmpeg $quiet -f lavfi -i "aevalsrc=exprs='$music|$music':sample_rate=44100:duration=6" \
-  $exact -c:a libvorbis -q:a 1 -metadata LOOPSTART=88200 -metadata LOOPLENGTH=176400 "$out/bgm_evening.ogg"
+# The first python3 that has numpy: a virtual environment's may not, the system's does.
+python=python3
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c 'import numpy' 2>/dev/null; then python=$candidate; break; fi
+done
+"$python" "$root/tools/make_demo_sounds.py" "$out"
 
 ffmpeg $quiet -f lavfi -i "sine=frequency=1320:sample_rate=22050:duration=0.6" \
   -f lavfi -i "anoisesrc=color=pink:seed=7:amplitude=0.3:sample_rate=22050:duration=0.6" \

@@ -1,8 +1,9 @@
-// The demo game played to its end in a headless run, its sound written with --audio-out and
-// listened to: music, effect, voice and movie each sound where the trace says they play and not
-// where they do not. Each is told apart by frequencies only it has in the demo (the music's
-// 110 Hz pad, the effect's 1320 Hz ping, the voice's fundamentals against the same band just
-// before and its third harmonics, the movie's 220 Hz and 330 Hz).
+// A small game played to its end in a headless run (tests/fixtures/sound_game: music, a voice,
+// an effect, a fade-out and a movie, as the demo first had them), its sound written with
+// --audio-out and listened to: each sounds where the trace says it plays and not where it does
+// not. Each is told apart by frequencies only it has there (the music's 110 Hz pad, the effect's
+// 1320 Hz ping, the voice's fundamentals against the same band just before and its third
+// harmonics, the movie's 220 Hz and 330 Hz).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +76,7 @@ DemoRun PlayDemo() {
   TestSupport::TempFolder temp;
   App::RunnerOptions options;
   options.arguments = {"advplay"};
-  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
+  options.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sound_game").string();
   options.dataDir = temp.MakeFolder("data").string();
   options.headless = true;
   options.autoPlay = true;
@@ -85,7 +86,7 @@ DemoRun PlayDemo() {
   options.audioOut = (temp / "mix.wav").string();
   std::ostringstream out, err;
   if (App::HeadlessRunner::Run(options, out, err) != 0) {
-    run.problem = "the demo did not play to its end: " + err.str();
+    run.problem = "the game did not play to its end: " + err.str();
     return run;
   }
   ReadMarks(options.traceFile, run);
@@ -180,7 +181,8 @@ TEST_F(DemoSound, EachSoundIsWhereTheTraceSaysAndNotElsewhere) {
 }
 
 // The music plays on under the voice, so its fundamentals' band is compared with the same band
-// in the 0.3 s just before; its third harmonics lie where no other demo sound has anything.
+// in the 0.3 s just before; its third harmonics lie where no other sound of the game has
+// anything.
 TEST_F(DemoSound, TheVoiceIsHeardOverTheMusic) {
   const TestSupport::Tone fundamentals{195, 260};
   const TestSupport::Tone harmonics{650, 790};

@@ -1,5 +1,5 @@
-// The run's sounds by name from the demo game's resources: music with its loop section, an
-// effect, a voice, and a name that is not there.
+// The run's sounds by name from a game's resources (the sound fixture game): music with its loop
+// section, an effect, a voice, and a name that is not there.
 #include "app/game_audio.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class GameAudioClips : public testing::Test {
  protected:
   GameAudioClips() {
-    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "game";
+    const fs::path game = fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sound_game";
     ResourceManager::Reset();
     ResourceManager::SetEnvironment({game, fs::temp_directory_path() / "advplay_game_audio", {"advplay"}, game});
     ResourceManager::Initialize("", false);
@@ -24,7 +24,7 @@ class GameAudioClips : public testing::Test {
   ~GameAudioClips() override { ResourceManager::Reset(); }
 };
 
-TEST_F(GameAudioClips, DemoSoundsLoadByName) {
+TEST_F(GameAudioClips, SoundsLoadByName) {
   const auto music = App::GameAudio::LoadClip("bgm_evening", true);
   ASSERT_TRUE(music);
   ASSERT_TRUE(music->Loop());

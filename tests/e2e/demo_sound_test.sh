@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The demo game played to its end in a real window under Xvfb, its sound pulled by SDL's dummy
+# A small game (tests/fixtures/sound_game: music, a voice, an effect and a movie, as the demo
+# first had them) played to its end in a real window under Xvfb, its sound pulled by SDL's dummy
 # driver at real-time pace and kept with --audio-out; the capture is then listened to with the
 # WAV probe. Real time varies from run to run, so each sound is looked for anywhere in the
-# capture, by a measure that only it can meet in the demo: the music's 110 Hz pad held for 1 s,
+# capture, by a measure that only it can meet in that game: the music's 110 Hz pad held for 1 s,
 # the effect's 1320 Hz ping, the voice's third harmonics (650..790 Hz, where nothing else in the
-# demo sounds) held for 0.2 s, the movie's 220 Hz and 330 Hz held for 3 s.
+# game sounds) held for 0.2 s, the movie's 220 Hz and 330 Hz held for 3 s.
 # Usage: demo_sound_test.sh PATH/TO/advplay PATH/TO/advplay_wav_probe SOURCE_DIR
 set -euo pipefail
 
@@ -28,9 +29,9 @@ fail() {
 # The run ends by itself (the auto player answers every wait); the timeout only guards a hang.
 # Its exit status is checked, so in a sanitizer build the leak check is left out: the window's
 # system libraries (D-Bus, the GL driver loaded and unloaded at run time) leave a few blocks
-# behind at exit that are not ours; the headless demo test keeps the leak check on our code.
+# behind at exit that are not ours; the headless sound test keeps the leak check on our code.
 status=0
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 100 "$app" --game "$source_dir/game" --data-dir "$work/data" \
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 100 "$app" --game "$source_dir/tests/fixtures/sound_game" --data-dir "$work/data" \
   --auto --until-end --audio-out "$work/mix.wav" --trace "$work/trace.jsonl" >"$work/out.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the app exited with status $status"
 grep -q 'running headless' "$work/out.txt" && fail "no window was opened"
@@ -53,4 +54,4 @@ check effect 1320 100 100 -45
 check voice 650-790 100 200 -40
 check "movie (220 Hz)" 220 100 3000 -55
 check "movie (330 Hz)" 330 100 3000 -55
-echo "ok: the demo's music, effect, voice and movie are in what the sound device played"
+echo "ok: the game's music, effect, voice and movie are in what the sound device played"
