@@ -19,8 +19,6 @@ namespace {
 constexpr float kFadeOutSeconds = 0.15f;
 constexpr float kShowHideSeconds = 0.2f;
 constexpr float kInstantInterval = 0.002f;
-constexpr float kTextGrey = 0.54f;
-constexpr float kReadTextGrey = 0.3f;
 
 }  // namespace
 
@@ -107,9 +105,10 @@ void MessageController::ShowText(const std::string& message, float interval, boo
   rubyList_ = std::move(nextRubyList_);
   nextRubyList_.clear();
   clickWaitEvent_.Dispose();
-  const float grey = isAlreadyRead && context_.alreadyReadTextColor() ? kReadTextGrey : kTextGrey;
+  const Engine::Color color =
+      isAlreadyRead && context_.alreadyReadTextColor() ? parts_.readTextColor : parts_.textColor;
   const bool wasContinued = AfterContinueText;
-  MakeDisplayTextList(message, Engine::Color{grey, grey, grey, 1}, continueText);
+  MakeDisplayTextList(message, color, continueText);
   if (wasContinued) RewriteLastLog();
   if (isSkip_) displayItemNum_ = static_cast<int>(displayTextList_.size()) - 1;
   SetRunning(false);

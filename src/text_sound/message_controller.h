@@ -56,6 +56,9 @@ class MessageController {
     Engine::UI::Animator* clickWaitAnimator = nullptr;  // optional, bool parameter "Running"
     Engine::UI::Screen* screen = nullptr;               // owns the ruby template
     std::string rubyTemplate = "Ruby";
+    // Lines not yet read, and lines the player has read before (when the setting dims them).
+    Engine::Color textColor{0.54f, 0.54f, 0.54f, 1};
+    Engine::Color readTextColor{0.3f, 0.3f, 0.3f, 1};
   };
 
   MessageController(Parts parts, MessageContext context);

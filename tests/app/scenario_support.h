@@ -29,17 +29,18 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The demo game's game screen on a canvas that is never drawn: the real text window, its
-// reveal, fades and answer buttons, without a GPU.
+// A game screen on a canvas that is never drawn: the real text window, its reveal, fades and
+// answer buttons, without a GPU. Its layout is a fixed copy of a game-screen layout with the
+// plain blinking mark, so the demo's look can change without moving these tests.
 struct GameScreenUi {
-  static std::optional<std::string> ReadDemoFile(const std::string& path) {
-    const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game" / path;
+  static std::optional<std::string> ReadLayoutFile(const std::string& path) {
+    const auto file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/game_screen" / path;
     if (!std::filesystem::is_regular_file(file)) return std::nullopt;
     return ReadFile(file);
   }
   Engine::UI::Canvas canvas;
   App::NoTextures textures;
-  Engine::UI::ScreenManager screens{canvas, textures, ReadDemoFile};
+  Engine::UI::ScreenManager screens{canvas, textures, ReadLayoutFile};
   Engine::UpdateHandle updates;
 };
 

@@ -144,6 +144,12 @@ TEST_F(GameScreenScreenshot, TheColouredWordShowsInItsColour) {
   EXPECT_EQ(Count(complete, 384, 532, 760, 568, Pink), 0) << "the rest of the line in grey";
 }
 
+TEST_F(GameScreenScreenshot, TheLineShowsInTheLayoutsTextColour) {
+  // The demo's layout sets #F2F0EC; the built-in grey would never come this close to white.
+  const auto nearWhite = [](const Rgb& c) { return c.r > 225 && c.g > 225 && c.b > 220; };
+  EXPECT_GT(Count(complete, 384, 532, 760, 568, nearWhite), 100);
+}
+
 TEST_F(GameScreenScreenshot, RubyStandsOverItsWordOnly) {
   EXPECT_GT(Count(complete, 384, 514, 444, 530, Light), 20) << "かいさつ over 改札";
   EXPECT_EQ(Count(complete, 100, 514, 370, 530, Light), 0) << "nothing over the other words";

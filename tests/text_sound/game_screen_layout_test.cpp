@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
@@ -135,13 +136,47 @@ TEST_F(GameScreenLayoutTest, EightAnswersFitOnTheStage) {
   }
 }
 
+// The message text sets the animator's bool `Running` while a finished line waits for a tap; the
+// mark must then show and move, and vanish again when the next line starts.
+TEST_F(GameScreenLayoutTest, TheClickWaitMarkShowsAndBobsOnlyWhileALineWaits) {
+  Engine::UI::Node* wait = screen->Find(screen->Config().GetString("message.clickWait"));
+  ASSERT_NE(wait, nullptr);
+  ASSERT_NE(wait, &screen->Root());
+  auto* animator = wait->GetComponent<Engine::UI::Animator>();
+  ASSERT_NE(animator, nullptr) << "without it the text falls back to the plain mark";
+  Engine::UI::Node* mark = wait->Find("Mark");
+  ASSERT_NE(mark, nullptr);
+  const auto* image = mark->GetComponent<Engine::UI::Image>();
+  ASSERT_NE(image, nullptr);
+  canvas.Update(0.1);
+  EXPECT_EQ(image->Color().a, 0) << "hidden before any line waits";
+
+  animator->SetBool("Running", true);
+  std::set<float> heights;
+  float faintest = 1;
+  for (int step = 0; step < 24; ++step) {
+    canvas.Update(0.05);
+    if (step >= 4) {  // past the fade-in
+      heights.insert(mark->Transform().AnchoredPosition().y);
+      faintest = std::min(faintest, image->Color().a);
+    }
+  }
+  EXPECT_GT(faintest, 0.5f) << "shown the whole time the line waits";
+  EXPECT_GT(heights.size(), 3u) << "it moves";
+
+  animator->SetBool("Running", false);
+  canvas.Update(0.05);
+  canvas.Update(0.05);
+  EXPECT_EQ(image->Color().a, 0) << "gone when the next line starts";
+}
+
 TEST_F(GameScreenLayoutTest, EveryPictureItNamesIsInTheGamesFileTable) {
   ChooseManager choices(*screen, *screen->Find("Choices"), ChooseManager::ReadLook(screen->Config()));
   choices.Open({"a"}, [](int) {});  // the button looks are looked up when a button is made
   const nlohmann::json table = nlohmann::json::parse(*ReadGameFile("FileList.json"));
   const std::set<std::string> asked(textures.asked.begin(), textures.asked.end());
   for (const char* picture : {"ui_window_frame", "ui_name_plate", "ui_choice_button", "ui_choice_button_selected",
-                              "ui_repeat_voice"}) {
+                              "ui_repeat_voice", "ui_click_wait"}) {
     EXPECT_TRUE(asked.contains(picture)) << picture;
   }
   for (const std::string& name : asked) {

@@ -1,0 +1,131 @@
+// The demo game's pictures as the engine reads them: every picture of the file table decodes,
+// stage-sized pictures are stage-sized, a character's layers share one canvas so they stack,
+// masks are greys that use their whole range, and the petal strip wraps without a seam.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/image/image_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kGame = fs::path(ADVPLAY_SOURCE_DIR) / "game";
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pictures of the file table by name, decoded once for all tests.
+class DemoPictures : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pictures_ = new std::map<std::string, Engine::DecodeResult>();
+    std::ifstream in(kGame / "FileList.json");
+    const nlohmann::json table = nlohmann::json::parse(in);
+    for (const auto& [name, entry] : table.items()) {
+      const std::string path = entry[1].get<std::string>();
+      if (path.rfind("images/", 0) != 0 || !fs::is_regular_file(kGame / (path + ".png"))) continue;
+      (*pictures_)[name] = Engine::TryDecodeImage(ReadBytes(kGame / (path + ".png")), name);
+    }
+  }
+  static void TearDownTestSuite() { delete pictures_; }
+
+  static const Engine::Image& Picture(const std::string& name) { return pictures_->at(name).image; }
+  static std::vector<std::string> Named(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& [name, result] : *pictures_) {
+      if (name.rfind(prefix, 0) == 0) out.push_back(name);
+    }
+    return out;
+  }
+
+  static inline std::map<std::string, Engine::DecodeResult>* pictures_ = nullptr;
+};
+
+TEST_F(DemoPictures, EveryPictureDecodes) {
+  ASSERT_GT(pictures_->size(), 60u);
+  for (const auto& [name, result] : *pictures_) EXPECT_TRUE(result.Ok()) << name << ": " << result.error;
+}
+
+TEST_F(DemoPictures, BackgroundsMasksAndTheEventPictureFillTheStage) {
+  std::vector<std::string> names = Named("bg_");
+  for (const std::string& mask : Named("mask_")) names.push_back(mask);
+  names.push_back("cg_promise");
+  ASSERT_GE(names.size(), 14u);
+  for (const std::string& name : names) {
+    EXPECT_EQ(Picture(name).width, 1280) << name;
+    EXPECT_EQ(Picture(name).height, 720) << name;
+  }
+}
+
+TEST_F(DemoPictures, MasksAreGreysFromBlackToWhite) {
+  for (const std::string& name : Named("mask_")) {
+    const Engine::Image& mask = Picture(name);
+    int darkest = 255, brightest = 0;
+    bool grey = true;
+    for (std::size_t i = 0; i < mask.pixels.size(); i += 4) {
+      const std::uint8_t* p = &mask.pixels[i];
+      grey &= p[0] == p[1] && p[1] == p[2] && p[3] == 255;
+      darkest = std::min<int>(darkest, p[0]);
+      brightest = std::max<int>(brightest, p[0]);
+    }
+    EXPECT_TRUE(grey) << name;
+    // A mask that stops short of black or white leaves part of the wipe's time doing nothing.
+    EXPECT_LE(darkest, 2) << name;
+    EXPECT_GE(brightest, 253) << name;
+  }
+}
+
+TEST_F(DemoPictures, TheLayersOfEachCharacterShareOneCanvas) {
+  std::map<std::string, std::vector<std::string>> byCharacter;
+  for (const std::string& name : Named("chara_")) {
+    byCharacter[name.substr(6, name.find('_', 6) - 6)].push_back(name);
+  }
+  for (const char* id : {"mio", "ren", "akari", "sota"}) {
+    const std::vector<std::string>& layers = byCharacter[id];
+    ASSERT_GE(layers.size(), 9u) << id << ": a body, five expressions and three mouths";
+    const Engine::Image& body = Picture(std::string("chara_") + id + "_body");
+    for (const std::string& layer : layers) {
+      EXPECT_EQ(Picture(layer).width, body.width) << layer;
+      EXPECT_EQ(Picture(layer).height, body.height) << layer;
+      const auto& px = Picture(layer).pixels;
+      bool painted = false;
+      for (std::size_t i = 3; i < px.size() && !painted; i += 4) painted = px[i] > 128;
+      EXPECT_TRUE(painted) << layer << " draws nothing";
+    }
+  }
+}
+
+TEST_F(DemoPictures, ThePetalStripRepeatsItsFirstStageWidthAtItsEnd) {
+  const Engine::Image& strip = Picture("petals_strip");
+  ASSERT_GT(strip.width, 1280);
+  ASSERT_EQ(strip.height, 720);
+  const std::size_t row = std::size_t(strip.width) * 4, wrap = std::size_t(strip.width - 1280) * 4;
+  for (int y = 0; y < strip.height; ++y) {
+    const auto first = strip.pixels.begin() + std::ptrdiff_t(y * row);
+    ASSERT_TRUE(std::equal(first, first + 1280 * 4, first + std::ptrdiff_t(wrap))) << "row " << y;
+  }
+}
+
+TEST_F(DemoPictures, TheSparkleStripHoldsFourSquareFrames) {
+  const Engine::Image& strip = Picture("sparkle_strip");
+  EXPECT_EQ(strip.width, 4 * strip.height);
+  for (const auto& frame : fs::directory_iterator(kGame / "images/characters/sparkle.bm")) {
+    const Engine::DecodeResult one = Engine::TryDecodeImage(ReadBytes(frame.path()), frame.path().string());
+    ASSERT_TRUE(one.Ok()) << one.error;
+    EXPECT_EQ(one.image.width, strip.height);
+    EXPECT_EQ(one.image.height, strip.height);
+  }
+}
+
+}  // namespace
