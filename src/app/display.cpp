@@ -105,6 +105,12 @@ void Display::Draw() {
   list_.Clear();
   canvas_.Render(list_);
   renderer_->Draw(list_);
+  // Offscreen, nobody sees the window's surface: pictures are read from the stage itself, and
+  // the frame is carried out now, as a window's swap would, so frames do not pile up queued.
+  if (platform_->Headless()) {
+    renderer_->Finish();
+    return;
+  }
   if (renderer_->PresentPending()) {
     // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
     const Engine::Render::RectI changed = renderer_->Present();

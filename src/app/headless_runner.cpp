@@ -16,6 +16,7 @@
 #include "app/headless/headless_game.h"
 #include "app/headless/no_textures.h"
 #include "app/play_settings_of.h"
+#include "app/report_recorder.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/fs/key_value_store.h"
@@ -108,6 +109,7 @@ HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig
   game.settings = PlaySettingsOf(settings);
   game.choiceNames = definitions.ChoiceNames();
   game.autoPlay = options.autoPlay;
+  game.answers = options.answers;
   game.tracePath = options.traceFile;
   return game;
 }
@@ -172,7 +174,13 @@ Problem WriteDump(const std::string& path, nlohmann::ordered_json dump) {
   return out ? Problem() : "cannot write the state dump " + path;
 }
 
-int Play(const RunnerOptions& options, std::ostream& err) {
+// The report's last word on standard output: where to find it.
+void TellWhereTheReportIs(const RunnerOptions& options, const ReportRecorder& report, std::ostream& out) {
+  out << "advplay: the play report is in " << (fs::path(options.reportDir) / "report.txt").string() << " ("
+      << report.Report().pictures.size() << " pictures of key moments beside it, report.json for tools)\n";
+}
+
+int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
   const auto fail = [&err](const Problem& problem) {
     err << "advplay: " << problem << '\n';
     return 2;
@@ -200,9 +208,15 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   LoopOptions loop;
   loop.renderAll = options.renderAll;
   if (Problem p = ParseScreenshotRequests(options.screenshots, loop.screenshots); !p.empty()) return fail(p);
+  std::optional<ReportRecorder> report;
+  if (!options.reportDir.empty()) {
+    report.emplace(options.reportDir);
+    if (Problem p = report->Prepare(); !p.empty()) return fail(p);
+    report->Listen(gameOptions);
+  }
 
   std::unique_ptr<Display> display;
-  if (!options.headless || loop.renderAll || !loop.screenshots.empty()) {
+  if (!options.headless || loop.renderAll || !loop.screenshots.empty() || report) {
     Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
@@ -246,6 +260,10 @@ int Play(const RunnerOptions& options, std::ostream& err) {
     run.ApplySettings(PlaySettingsOf(saved));
   });
   run.Schedule(std::move(input));
+  if (report) {
+    report->Attach(run);
+    loop.observer = &*report;
+  }
   loop.frameLimit = options.frames >= 0 ? options.frames
                     : options.untilEnd   ? std::numeric_limits<std::int64_t>::max()
                                          : HeadlessRunner::kDefaultFrameLimit;
@@ -262,6 +280,10 @@ int Play(const RunnerOptions& options, std::ostream& err) {
   }
   if (!options.audioOut.empty()) {
     if (Problem p = audio.WriteCapture(options.audioOut, options.audioPcm16); !p.empty()) return fail(p);
+  }
+  if (report) {
+    if (Problem p = report->Finish(ended, game.string(), config.title); !p.empty()) return fail(p);
+    TellWhereTheReportIs(options, *report, out);
   }
   if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {
     err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";
@@ -301,8 +323,8 @@ std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
   return (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
 }
 
-int HeadlessRunner::Run(const RunnerOptions& options, std::ostream&, std::ostream& err) {
-  return Play(options, err);
+int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+  return Play(options, out, err);
 }
 
 }  // namespace App

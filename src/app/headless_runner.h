@@ -20,6 +20,7 @@ struct RunnerOptions {
   int line = 0;
   std::string inputFile;
   bool autoPlay = false;
+  std::vector<int> answers;  // --answers: with --auto, the answers taken at the successive choices
   std::int64_t frames = -1;  // -1: no frame limit given
   bool untilEnd = false;
   std::string traceFile;
@@ -31,6 +32,7 @@ struct RunnerOptions {
   std::string screen;  // --screen NAME: open this layout screen instead of the game
   std::string audioOut;  // --audio-out FILE: what was mixed (or, windowed, what the device played) as a WAV file
   bool audioPcm16 = false;
+  std::string reportDir;  // --report DIR: the play report and pictures of key moments go here
 };
 
 struct ScreenshotRequest {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/display.h"
+#include "app/frame_observer.h"
 #include "app/game_audio.h"
 #include "app/headless/headless_game.h"
 #include "engine/loop/steady_time_source.h"
@@ -58,10 +59,14 @@ bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& 
     game.RunFrame();
     if (options.audio) options.audio->EndFrame();
     const std::int64_t frame = game.Frame();
-    if (display && WantsPicture(options, frame)) {
+    // Both are asked: the observer's answer may note a moment it has to see.
+    const bool observerWants = options.observer && options.observer->WantsPicture(frame);
+    const bool drawn = display && (WantsPicture(options, frame) || observerWants);
+    if (drawn) {
       display->Draw();
       TakeScreenshots(*display, options, frame);
     }
+    if (options.observer) options.observer->FrameDone(frame, drawn ? display : nullptr);
     game.Loop().EndFrame();
   }
   return game.Ended();
@@ -81,8 +86,10 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
       ++frames;
     } while (manager.Skip > 0 && frames < options.frameLimit && !game.Ended() &&
              clock.Now() - start < kSkipBudgetSeconds);
+    if (options.observer) options.observer->WantsPicture(game.Frame());
     display.Draw();
     TakeScreenshots(display, options, game.Frame());
+    if (options.observer) options.observer->FrameDone(game.Frame(), &display);
     game.Loop().EndFrame();
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
     const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();

@@ -14,6 +14,7 @@ namespace App {
 class Display;
 class GameAudio;
 class HeadlessGame;
+class IFrameObserver;
 
 struct LoopOptions {
   std::int64_t frameLimit = 0;
@@ -21,6 +22,8 @@ struct LoopOptions {
   bool renderAll = false;
   // Told after every game frame (the mixer's update; offline, the frame's sound).
   GameAudio* audio = nullptr;
+  // Watches every frame and may ask for pictures (the play report); may be null.
+  IFrameObserver* observer = nullptr;
 };
 
 // Whether frame `frame` is to be drawn (--render-all, or a screenshot of it is asked for).

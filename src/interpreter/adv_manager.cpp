@@ -1,5 +1,6 @@
 #include "interpreter/adv_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -56,6 +57,14 @@ void ADVManager::Register(std::unique_ptr<ADV::Commands::Base::ICommand> handler
 
 bool ADVManager::HasHandler(std::string_view action) const { return _methods.contains(action); }
 
+std::vector<std::string> ADVManager::Keywords() const {
+  std::vector<std::string> keywords;
+  keywords.reserve(_methods.size());
+  for (const auto& [keyword, handler] : _methods) keywords.emplace_back(keyword);
+  std::sort(keywords.begin(), keywords.end());
+  return keywords;
+}
+
 void ADVManager::Start() {
   const PlaySettings& settings = *services_.settings;
   services_.soundManager->SetVolumes(settings.bgmVolume, settings.seVolume, settings.seVolume,
@@ -86,6 +95,7 @@ void ADVManager::NextImpl() {
   for (;;) {
     std::optional<ScriptCommand> command = scriptParser.Next();
     if (!command || command->action == "return") {
+      if (command && OnCommand) OnCommand(*command, true);
       if (StackFrames.empty()) {
         EndScenario();
         return;

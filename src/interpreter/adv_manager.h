@@ -110,11 +110,13 @@ class ADVManager : private ADV::Common::IVariableSource {
   ADV::Common::ScriptParser& Parser() { return scriptParser; }
   const ADV::Common::ScriptParser& Parser() const { return scriptParser; }
   bool HasHandler(std::string_view action) const;
+  // Every keyword a handler was registered for, sorted (`advplay keywords`, the demo's checks).
+  std::vector<std::string> Keywords() const;
   // Set when the outermost script has ended and the screen is closing or closed.
   bool Ended() const { return ended_; }
 
   // Called for every command the loop reaches, with whether a handler takes it (the debug
-  // console and the trace listen here).
+  // console and the trace listen here); `return`, which the interpreter takes itself, as handled.
   std::function<void(const ADV::Common::ScriptCommand&, bool handled)> OnCommand;
   // Called when the game screen has closed.
   Action OnClosed;

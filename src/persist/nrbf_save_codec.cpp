@@ -1,8 +1,7 @@
 #include "persist/nrbf_save_codec.h"
 
 #include "persist/nrbf/nrbf_reader.h"
-#include "persist/nrbf/nrbf_writer.h"
-#include "persist/save_graph_builder.h"
+#include "persist/save_encoder.h"
 #include "persist/save_graph_reader.h"
 
 namespace ADV::Manager {
@@ -24,18 +23,18 @@ Decoded<T> DecodeWith(SaveCodec::BytesView bytes, Decode decode) {
 
 SaveCodec NrbfSaveCodec() {
   SaveCodec codec;
-  codec.encodeSlots = [](const SaveDataMap& slots) { return Nrbf::Write(SaveGraphBuilder().Slots(slots)); };
+  codec.encodeSlots = [](const SaveDataMap& slots) { return SaveEncoder::Slots(slots); };
   codec.decodeSlots = [](SaveCodec::BytesView bytes) {
     return DecodeWith<SaveDataMap>(bytes, [](SaveGraphReader& reader) { return reader.Slots(); });
   };
   // The instant save is a copy that keeps the tick count of its date but not its kind.
   codec.encodeSaveData = [](const SaveData& data) {
-    return Nrbf::Write(SaveGraphBuilder().One(data, SaveGraphBuilder::TimeKind::Unspecified));
+    return SaveEncoder::One(data, SaveEncoder::TimeKind::Unspecified);
   };
   codec.decodeSaveData = [](SaveCodec::BytesView bytes) {
     return DecodeWith<SaveData>(bytes, [](SaveGraphReader& reader) { return reader.One(); });
   };
-  codec.encodeGlobal = [](const GlobalDataItem& global) { return Nrbf::Write(SaveGraphBuilder().Global(global)); };
+  codec.encodeGlobal = [](const GlobalDataItem& global) { return SaveEncoder::Global(global); };
   codec.decodeGlobal = [](SaveCodec::BytesView bytes) {
     return DecodeWith<GlobalDataItem>(bytes, [](SaveGraphReader& reader) { return reader.Global(); });
   };

@@ -8,6 +8,7 @@ namespace ADV::Manager {
 namespace {
 
 namespace Names = SaveClassNames;
+using Nrbf::ClassInfo;
 using Nrbf::Object;
 
 constexpr std::uint64_t kTickMask = (std::uint64_t{1} << 62) - 1;
@@ -42,7 +43,7 @@ Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
   return result;
 }
 
-const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view name, bool prefix) {
+const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, bool prefix) {
   if (value.kind != Value::Kind::Object) {
     Fail("expected " + std::string(name) + ", found " + (value.IsNull() ? "null" : "a plain value"));
     return nullptr;
@@ -52,31 +53,54 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, std::string_view n
     Fail("expected " + std::string(name) + ", found an array");
     return nullptr;
   }
-  const std::string& actual = object.classInfo->name;
-  const bool matches = prefix ? actual.starts_with(name) : actual == name;
-  if (!matches) {
+  ClassFacts& facts = FactsOf(object);
+  const std::string& actual = graph_.ClassOf(object).name;
+  if (facts.checked != name || facts.checkedPrefix != prefix) {
+    facts = {name, prefix, prefix ? actual.starts_with(name) : actual == name, std::move(facts.members)};
+  }
+  if (!facts.matches) {
     Fail("expected " + std::string(name) + ", found " + actual);
     return nullptr;
   }
   return &object;
 }
 
+int SaveGraphReader::MemberIndex(const Object& object, const char* name) {
+  ClassFacts& facts = FactsOf(object);
+  auto& members = facts.members;
+  if (facts.next < members.size() && members[facts.next].first == name) return members[facts.next++].second;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (members[i].first == name) {
+      facts.next = i + 1;
+      return members[i].second;
+    }
+  }
+  const int index = graph_.ClassOf(object).MemberIndex(name);
+  members.emplace_back(name, index);
+  facts.next = members.size();
+  return index;
+}
+
 // False when the member is not there; the caller then keeps its default.
-bool SaveGraphReader::Member(const Object& object, std::string_view name, Value& out) {
-  const int index = object.classInfo->MemberIndex(name);
+bool SaveGraphReader::Member(const Object& object, const char* name, Value& out) {
+  const ClassInfo& info = graph_.ClassOf(object);
+  const int index = MemberIndex(object, name);
   if (index >= 0) {
-    out = object.values[static_cast<std::size_t>(index)];
+    out = graph_.ValuesOf(object)[static_cast<std::size_t>(index)];
     return true;
   }
   const bool root = graph_.root.kind == Value::Kind::Object && &graph_.objects[graph_.root.index] == &object;
-  missing_.insert(root ? std::string(name) : ShortName(object.classInfo->name) + "." + std::string(name));
+  missing_.insert(root ? std::string(name) : ShortName(info.name) + "." + std::string(name));
   return false;
 }
 
 bool SaveGraphReader::ReadString(const Value& value, std::string& out) {
-  std::optional<std::string> text;
-  if (!ReadOptionalString(value, text)) return false;
-  out = text.value_or(std::string());
+  if (value.IsNull()) {
+    out.clear();
+    return true;
+  }
+  if (value.kind != Value::Kind::String) return Fail("expected a string");
+  out.assign(graph_.StringOf(value));
   return true;
 }
 
@@ -108,8 +132,9 @@ bool SaveGraphReader::ReadBool(const Value& value, bool& out) {
 
 // A generic list (`_items`) or stack (`_array`): the first `_size` elements of the array, in
 // array order (for a stack, bottom first).
-template <typename Each>
-bool SaveGraphReader::ReadItems(const Value& value, const char* collection, const char* itemsMember, Each each) {
+template <typename Vector, typename Each>
+bool SaveGraphReader::ReadItems(const Value& value, const char* collection, const char* itemsMember, Vector& out,
+                                Each each) {
   if (value.IsNull()) return true;  // an absent collection reads as an empty one
   const Object* object = ClassNamed(value, collection, true);
   if (!object) return false;
@@ -121,11 +146,12 @@ bool SaveGraphReader::ReadItems(const Value& value, const char* collection, cons
   if (items.kind != Value::Kind::Object || graph_.objects[items.index].kind != Object::Kind::Array) {
     return Fail("the items of a collection are not an array");
   }
-  const auto& elements = graph_.objects[items.index].values;
+  const auto elements = graph_.ValuesOf(graph_.objects[items.index]);
   if (count < 0 || static_cast<std::size_t>(count) > elements.size()) {
     return Fail("a collection of " + std::to_string(count) + " items in an array of " + std::to_string(elements.size()));
   }
   if (!Spend(static_cast<std::size_t>(count))) return false;
+  out.reserve(out.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     if (!each(elements[static_cast<std::size_t>(i)])) return false;
   }
@@ -138,15 +164,16 @@ bool SaveGraphReader::ReadDictionary(const Value& value, Each each) {
   if (value.IsNull()) return true;
   const Object* object = ClassNamed(value, Names::kDictionary, true);
   if (!object) return false;
-  const int index = object->classInfo->MemberIndex("KeyValuePairs");
+  const int index = MemberIndex(*object, "KeyValuePairs");
   if (index < 0) return true;
-  const Value pairs = object->values[static_cast<std::size_t>(index)];
+  const Value pairs = graph_.ValuesOf(*object)[static_cast<std::size_t>(index)];
   if (pairs.IsNull()) return true;
   if (pairs.kind != Value::Kind::Object || graph_.objects[pairs.index].kind != Object::Kind::Array) {
     return Fail("the entries of a dictionary are not an array");
   }
-  if (!Spend(graph_.objects[pairs.index].values.size())) return false;
-  for (const Value& pair : graph_.objects[pairs.index].values) {
+  const auto entries = graph_.ValuesOf(graph_.objects[pairs.index]);
+  if (!Spend(entries.size())) return false;
+  for (const Value& pair : entries) {
     const Object* entry = ClassNamed(pair, "System.Collections.Generic.KeyValuePair`2", true);
     Value key, item;
     if (!entry) return false;
@@ -171,11 +198,11 @@ bool SaveGraphReader::ReadSparse(const Value& value, ADV::Common::SparseArray<in
 }
 
 bool SaveGraphReader::ReadStrings(const Value& value, std::vector<std::string>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadString(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadString(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadInts(const Value& value, std::vector<int>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadInt(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadInt(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadSound(const Value& value, const char* className, std::string& file, bool& pause) {
@@ -197,7 +224,7 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
   }
   if (Member(object, "VoiceFileName", v) && !ReadStrings(v, item.VoiceFileName)) return false;
   if (Member(object, "StackFrames", v) &&
-      !ReadItems(v, Names::kStack, "_array", [&](const Value& frameValue) {
+      !ReadItems(v, Names::kStack, "_array", item.StackFrames, [&](const Value& frameValue) {
         const Object* frame = ClassNamed(frameValue, Names::kStackFrame);
         if (!frame) return false;
         StackFrame& out = item.StackFrames.emplace_back();
@@ -239,7 +266,7 @@ bool SaveGraphReader::ReadLogItem(const Value& value, LogItemPtr& out) {
 }
 
 bool SaveGraphReader::ReadLog(const Value& value, std::vector<LogItemPtr>& out) {
-  return ReadItems(value, Names::kList, "_items", [&](const Value& item) { return ReadLogItem(item, out.emplace_back()); });
+  return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadLogItem(item, out.emplace_back()); });
 }
 
 bool SaveGraphReader::ReadScenario(const Value& value, std::optional<Scenario>& out) {
@@ -262,7 +289,7 @@ bool SaveGraphReader::ReadSaveData(const Value& value, SaveData& out) {
     const bool time = v.kind == Value::Kind::Primitive &&
                       (v.primitive == Nrbf::PrimitiveType::DateTime || v.primitive == Nrbf::PrimitiveType::Int64);
     if (!time) return Fail("SaveDateTime is not a date and time");
-    out.SaveDateTime = static_cast<std::int64_t>(v.bits & kTickMask);
+    out.SaveDateTime = static_cast<std::int64_t>(graph_.BitsOf(v) & kTickMask);
   }
   if (Member(*object, "lflg", v) && !ReadSparse(v, out.lflg)) return false;
   if (Member(*object, "lwrk", v) && !ReadSparse(v, out.lwrk)) return false;
@@ -294,7 +321,8 @@ Decoded<GlobalDataItem> SaveGraphReader::Global() {
   Value v;
   bool ok = true;
   if (ok && Member(*object, "FavoriteVoiceLists", v)) {
-    ok = ReadItems(v, Names::kList, "_items", [&](const Value& list) { return ReadLog(list, global.FavoriteVoiceLists.emplace_back()); });
+    ok = ReadItems(v, Names::kList, "_items", global.FavoriteVoiceLists,
+                   [&](const Value& list) { return ReadLog(list, global.FavoriteVoiceLists.emplace_back()); });
   }
   if (ok && Member(*object, "gflg", v)) ok = ReadSparse(v, global.gflg);
   if (ok && Member(*object, "gwrk", v)) ok = ReadSparse(v, global.gwrk);

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -26,8 +28,10 @@ class SaveGraphReader {
   template <typename T>
   Decoded<T> Finish(std::optional<T> value);
 
-  const Nrbf::Object* ClassNamed(const Value& value, std::string_view name, bool prefix = false);
-  bool Member(const Nrbf::Object& object, std::string_view name, Value& out);
+  // `name` is a literal: what is known of a class is kept by the address of the name asked for.
+  const Nrbf::Object* ClassNamed(const Value& value, const char* name, bool prefix = false);
+  bool Member(const Nrbf::Object& object, const char* name, Value& out);
+  int MemberIndex(const Nrbf::Object& object, const char* name);
   bool Fail(std::string message);
   bool Spend(std::size_t entries);
 
@@ -35,8 +39,9 @@ class SaveGraphReader {
   bool ReadOptionalString(const Value& value, std::optional<std::string>& out);
   bool ReadInt(const Value& value, int& out);
   bool ReadBool(const Value& value, bool& out);
-  template <typename Each>
-  bool ReadItems(const Value& value, const char* collection, const char* itemsMember, Each each);
+  // `out` is the vector that `each` fills: it is made room in first.
+  template <typename Vector, typename Each>
+  bool ReadItems(const Value& value, const char* collection, const char* itemsMember, Vector& out, Each each);
   template <typename Each>
   bool ReadDictionary(const Value& value, Each each);
 
@@ -50,7 +55,23 @@ class SaveGraphReader {
   bool ReadInts(const Value& value, std::vector<int>& out);
   bool ReadScenario(const Value& value, std::optional<Scenario>& out);
 
+  // What was found of one class of the file: whether it is the class asked for under
+  // `checked`, and the positions of the members asked for, in the order asked. Objects of a
+  // class are read alike, so the member asked next is looked for first at `next`.
+  struct ClassFacts {
+    const char* checked = nullptr;
+    bool checkedPrefix = false;
+    bool matches = false;
+    std::vector<std::pair<const char*, int>> members;
+    std::size_t next = 0;
+  };
+  ClassFacts& FactsOf(const Nrbf::Object& object) {
+    if (object.type >= facts_.size()) facts_.resize(object.type + 1);
+    return facts_[object.type];
+  }
+
   const Nrbf::Graph& graph_;
+  std::vector<ClassFacts> facts_;  // by class index, as far as classes were met
   std::string error_;
   std::set<std::string> missing_;
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared

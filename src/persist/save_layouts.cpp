@@ -1,5 +1,6 @@
 #include "persist/save_layouts.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,8 @@ MemberType ArrayMemberOf(const TypeRef& type) {
   }
 }
 
-ClassPtr Class(std::string name, std::string library, std::vector<std::pair<std::string, MemberType>> members) {
+ClassIndex Class(Nrbf::Graph& graph, std::string name, std::string library,
+                 std::vector<std::pair<std::string, MemberType>> members) {
   auto info = std::make_shared<Nrbf::ClassInfo>();
   info->name = std::move(name);
   info->library = std::move(library);
@@ -47,7 +49,7 @@ ClassPtr Class(std::string name, std::string library, std::vector<std::pair<std:
     info->memberNames.push_back(std::move(member));
     info->memberTypes.push_back(std::move(type));
   }
-  return info;
+  return graph.AddClass(std::move(info));
 }
 
 const TypeRef kInt{"System.Int32", {}, BinaryType::Primitive, PrimitiveType::Int32};
@@ -59,71 +61,73 @@ const MemberType kStringMember = MemberOf(kString);
 TypeRef Ours(const char* name) { return {name, kSaveLibrary, BinaryType::Class, PrimitiveType::Null}; }
 TypeRef System(std::string name) { return {std::move(name), {}, BinaryType::SystemClass, PrimitiveType::Null}; }
 
-ListLayout List(const TypeRef& element) {
-  return {Class(Generic(Names::kList, element), {},
+ListLayout List(Nrbf::Graph& g, const TypeRef& element) {
+  return {Class(g, Generic(Names::kList, element), {},
                 {{"_items", ArrayMemberOf(element)}, {"_size", kIntMember}, {"_version", kIntMember}}),
-          MemberOf(element)};
+          g.AddType(MemberOf(element))};
 }
 
-DictionaryLayout Dictionary(const TypeRef& key, const TypeRef& value) {
+DictionaryLayout Dictionary(Nrbf::Graph& g, const TypeRef& key, const TypeRef& value) {
   const std::string pairName = Generic("System.Collections.Generic.KeyValuePair`2", key, value);
   const std::string comparerName = Generic("System.Collections.Generic.GenericEqualityComparer`1", key);
   const std::string name = Generic(Names::kDictionary, key, value);
   const MemberType comparer = MemberOf(System(comparerName));
   DictionaryLayout layout;
-  layout.full = Class(name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember},
-                                 {"KeyValuePairs", ArrayMemberOf(System(pairName))}});
-  layout.empty = Class(name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember}});
-  layout.pair = Class(pairName, {}, {{"key", MemberOf(key)}, {"value", MemberOf(value)}});
-  layout.comparer = Class(comparerName, {}, {});
-  layout.pairElement = MemberOf(System(pairName));
+  layout.full = Class(g, name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember},
+                                    {"KeyValuePairs", ArrayMemberOf(System(pairName))}});
+  layout.empty = Class(g, name, {}, {{"Version", kIntMember}, {"Comparer", comparer}, {"HashSize", kIntMember}});
+  layout.pair = Class(g, pairName, {}, {{"key", MemberOf(key)}, {"value", MemberOf(value)}});
+  layout.comparer = Class(g, comparerName, {}, {});
+  layout.pairElement = g.AddType(MemberOf(System(pairName)));
   return layout;
 }
 
 SaveLayouts Build() {
   SaveLayouts l;
+  Nrbf::Graph& g = l.prototype;
+  const auto nameOf = [&g](ClassIndex index) { return g.classes[index]->name; };
   const TypeRef logItem = Ours(Names::kLogItem);
   const TypeRef stackFrame = Ours(Names::kStackFrame);
-  l.logList = List(logItem);
-  l.stringList = List(kString);
-  l.intList = List(kInt);
-  const TypeRef logListType = System(l.logList.list->name);
-  l.logListList = List(logListType);
+  l.logList = List(g, logItem);
+  l.stringList = List(g, kString);
+  l.intList = List(g, kInt);
+  const TypeRef logListType = System(nameOf(l.logList.list));
+  l.logListList = List(g, logListType);
   const TypeRef sparse{Generic("ADV.Common.SparseArray`1", kInt), kSaveLibrary, BinaryType::Class, PrimitiveType::Null};
-  l.intInt = Dictionary(kInt, kInt);
-  l.stringIntList = Dictionary(kString, System(l.intList.list->name));
-  l.intBool = Dictionary(kInt, kBool);
-  l.sparseArray = Class(sparse.name, kSaveLibrary, {{"_store", MemberOf(System(l.intInt.full->name))}});
+  l.intInt = Dictionary(g, kInt, kInt);
+  l.stringIntList = Dictionary(g, kString, System(nameOf(l.intList.list)));
+  l.intBool = Dictionary(g, kInt, kBool);
+  l.sparseArray = Class(g, sparse.name, kSaveLibrary, {{"_store", MemberOf(System(nameOf(l.intInt.full)))}});
   const TypeRef stackType{Generic(Names::kStack, stackFrame), kSystemLibrary, BinaryType::Class, PrimitiveType::Null};
-  l.stack = Class(stackType.name, kSystemLibrary,
+  l.stack = Class(g, stackType.name, kSystemLibrary,
                   {{"_array", ArrayMemberOf(stackFrame)}, {"_size", kIntMember}, {"_version", kIntMember}});
-  l.stackElement = MemberOf(stackFrame);
-  l.stackFrame = Class(Names::kStackFrame, kSaveLibrary, {{"Name", kStringMember}, {"ProgramCounter", kIntMember}});
-  l.scenario = Class(Names::kScenario, kSaveLibrary,
+  l.stackElement = g.AddType(MemberOf(stackFrame));
+  l.stackFrame = Class(g, Names::kStackFrame, kSaveLibrary, {{"Name", kStringMember}, {"ProgramCounter", kIntMember}});
+  l.scenario = Class(g, Names::kScenario, kSaveLibrary,
                      {{"Name", kStringMember}, {"Title", kStringMember}, {"Subtitle", kStringMember}, {"Route", kStringMember}});
   const MemberType boolMember = MemberOf(kBool);
-  l.bgmState = Class(Names::kBgmState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
-  l.soundState = Class(Names::kSoundState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
-  l.logItem = Class(Names::kLogItem, kSaveLibrary,
+  l.bgmState = Class(g, Names::kBgmState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
+  l.soundState = Class(g, Names::kSoundState, kSaveLibrary, {{"FileName", kStringMember}, {"IsPause", boolMember}});
+  l.logItem = Class(g, Names::kLogItem, kSaveLibrary,
                     {{"CharaName", kStringMember}, {"Text", kStringMember}, {"ScriptFileName", kStringMember},
                      {"StartLineNumber", kIntMember}, {"LineNumber", kIntMember},
-                     {"VoiceFileName", MemberOf(System(l.stringList.list->name))},
+                     {"VoiceFileName", MemberOf(System(nameOf(l.stringList.list)))},
                      {"StackFrames", MemberOf(stackType)}, {"BGMState", MemberOf(Ours(Names::kBgmState))},
                      {"streamSEState", MemberOf(Ours(Names::kSoundState))}, {"ChoiceSelect", kStringMember},
-                     {"ChoiceAnswer", kStringMember}, {"Choices", MemberOf(System(l.intList.list->name))}});
-  l.saveData = Class(Names::kSaveData, kSaveLibrary,
+                     {"ChoiceAnswer", kStringMember}, {"Choices", MemberOf(System(nameOf(l.intList.list)))}});
+  l.saveData = Class(g, Names::kSaveData, kSaveLibrary,
                      {{"SaveDateTime", {BinaryType::Primitive, PrimitiveType::DateTime, {}, {}}},
                       {"lflg", MemberOf(sparse)}, {"lwrk", MemberOf(sparse)},
                       {"Log", MemberOf(logListType)}, {"Scenario", MemberOf(Ours(Names::kScenario))}});
-  l.slots = Dictionary(kInt, Ours(Names::kSaveData));
-  const MemberType stringListMember = MemberOf(System(l.stringList.list->name));
-  l.globalData = Class(Names::kGlobalData, kSaveLibrary,
-                       {{"FavoriteVoiceLists", MemberOf(System(l.logListList.list->name))},
+  l.slots = Dictionary(g, kInt, Ours(Names::kSaveData));
+  const MemberType stringListMember = MemberOf(System(nameOf(l.stringList.list)));
+  l.globalData = Class(g, Names::kGlobalData, kSaveLibrary,
+                       {{"FavoriteVoiceLists", MemberOf(System(nameOf(l.logListList.list)))},
                         {"gflg", MemberOf(sparse)}, {"gwrk", MemberOf(sparse)},
-                        {"AlreadyReadDic", MemberOf(System(l.stringIntList.full->name))},
+                        {"AlreadyReadDic", MemberOf(System(nameOf(l.stringIntList.full)))},
                         {"AlreadyReadSceneList", stringListMember}, {"AlreadySawCGList", stringListMember},
                         {"AlreadySawMovieList", stringListMember},
-                        {"AppearedCharacterList", MemberOf(System(l.intBool.full->name))}});
+                        {"AppearedCharacterList", MemberOf(System(nameOf(l.intBool.full)))}});
   return l;
 }
 

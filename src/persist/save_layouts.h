@@ -1,9 +1,10 @@
 // The class layouts of the save files: class names, libraries, member names, member order
 // and member types, in the form the .NET binary formatter gives classes of this shape and its
-// generic list, stack and dictionary. Built once; the save graphs share them.
+// generic list, stack and dictionary. Built once, into a graph of no objects that every save
+// graph starts as a copy of; the layouts are indices into it.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "persist/nrbf/nrbf_graph.h"
@@ -23,27 +24,31 @@ struct TypeRef {
   Nrbf::PrimitiveType primitive = Nrbf::PrimitiveType::Null;
 };
 
-using ClassPtr = std::shared_ptr<const Nrbf::ClassInfo>;
+// A class: into Nrbf::Graph::classes; an element type: into Nrbf::Graph::types.
+using ClassIndex = std::uint32_t;
+using TypeIndex = std::uint32_t;
 
-// List<T>: `_items`, `_size`, `_version`; the array's elements are `element`.
+// List<T>: `_items`, `_size`, `_version`; the array's elements are of type `element`.
 struct ListLayout {
-  ClassPtr list;
-  Nrbf::MemberType element;
+  ClassIndex list = 0;
+  TypeIndex element = 0;
 };
 
 // Dictionary<K, V>: `Version`, `Comparer`, `HashSize` and, when it has entries, `KeyValuePairs`.
 struct DictionaryLayout {
-  ClassPtr full;
-  ClassPtr empty;
-  ClassPtr pair;      // KeyValuePair<K, V>: `key`, `value`
-  ClassPtr comparer;  // the default equality comparer of K, without members
-  Nrbf::MemberType pairElement;
+  ClassIndex full = 0;
+  ClassIndex empty = 0;
+  ClassIndex pair = 0;      // KeyValuePair<K, V>: `key`, `value`
+  ClassIndex comparer = 0;  // the default equality comparer of K, without members
+  TypeIndex pairElement = 0;
 };
 
 struct SaveLayouts {
-  ClassPtr saveData, globalData, logItem, stackFrame, scenario, bgmState, soundState, sparseArray;
-  ClassPtr stack;  // Stack<StackFrame>: `_array`, `_size`, `_version`
-  Nrbf::MemberType stackElement;
+  Nrbf::Graph prototype;  // the classes and element types below, and no objects
+  ClassIndex saveData = 0, globalData = 0, logItem = 0, stackFrame = 0, scenario = 0, bgmState = 0, soundState = 0,
+             sparseArray = 0;
+  ClassIndex stack = 0;  // Stack<StackFrame>: `_array`, `_size`, `_version`
+  TypeIndex stackElement = 0;
   ListLayout logList, stringList, intList, logListList;
   DictionaryLayout slots, intInt, stringIntList, intBool;
 

@@ -76,7 +76,7 @@ TEST(NrbfSaveCodecTest, WritesASharedLogItemOnce) {
   ASSERT_TRUE(graph);
   int items = 0;
   for (const auto& object : graph->objects) {
-    items += object.kind == Nrbf::Object::Kind::Class && object.classInfo->name == SaveClassNames::kLogItem;
+    items += object.kind == Nrbf::Object::Kind::Class && graph->ClassOf(object).name == SaveClassNames::kLogItem;
   }
   EXPECT_EQ(items, 3);
 }
@@ -87,8 +87,8 @@ TEST(NrbfSaveCodecTest, SlotDatesCarryLocalTimeAndTheInstantCopyNone) {
   const auto kindOf = [](const Engine::Bytes& bytes) {
     const auto graph = Nrbf::Read(bytes).graph;
     for (const auto& object : graph->objects) {
-      if (object.kind == Nrbf::Object::Kind::Class && object.classInfo->name == SaveClassNames::kSaveData) {
-        return object.values[0].bits >> 62;
+      if (object.kind == Nrbf::Object::Kind::Class && graph->ClassOf(object).name == SaveClassNames::kSaveData) {
+        return graph->BitsOf(graph->ValuesOf(object)[0]) >> 62;
       }
     }
     return std::uint64_t{99};
@@ -102,15 +102,16 @@ TEST(NrbfSaveCodecTest, NamesTheMembersAnOlderGlobalFileLacks) {
   const SaveCodec codec = NrbfSaveCodec();
   auto graph = Nrbf::Read(codec.encodeGlobal(Testing::SampleGlobal())).graph;
   ASSERT_TRUE(graph);
-  auto& root = graph->objects[graph->root.index];
-  auto older = std::make_shared<Nrbf::ClassInfo>(*root.classInfo);
+  const Nrbf::Object& root = graph->ObjectOf(graph->root);
+  auto older = std::make_shared<Nrbf::ClassInfo>(graph->ClassOf(root));
+  std::vector<Nrbf::Value> values(graph->ValuesOf(root).begin(), graph->ValuesOf(root).end());
   for (const char* member : {"AlreadySawMovieList", "FavoriteVoiceLists"}) {
     const auto index = static_cast<std::size_t>(older->MemberIndex(member));
     older->memberNames.erase(older->memberNames.begin() + static_cast<std::ptrdiff_t>(index));
     older->memberTypes.erase(older->memberTypes.begin() + static_cast<std::ptrdiff_t>(index));
-    root.values.erase(root.values.begin() + static_cast<std::ptrdiff_t>(index));
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  root.classInfo = older;
+  graph->root = graph->AddClassObject(graph->AddClass(std::move(older)), values);
   const auto decoded = codec.decodeGlobal(Nrbf::Write(*graph));
   ASSERT_TRUE(decoded.value) << decoded.error;
   EXPECT_EQ(decoded.missingMembers, (std::vector<std::string>{"AlreadySawMovieList", "FavoriteVoiceLists"}));
@@ -157,16 +158,17 @@ TEST(NrbfSaveCodecTest, RefusesAFileWhoseSharedListsExpandTooFar) {
   for (int line = 0; line < 5000; ++line) one[0].Log.push_back(std::make_shared<LogItem>());
   auto graph = Nrbf::Read(codec.encodeSlots(one)).graph;
   ASSERT_TRUE(graph);
-  const auto& dictionary = graph->objects[graph->root.index];
-  const std::uint32_t pairsIndex = dictionary.values[3].index;
-  const Nrbf::Value firstPair = graph->objects[pairsIndex].values[0];
+  const Nrbf::Value pairsValue = graph->ValuesOf(graph->ObjectOf(graph->root))[3];
+  const Nrbf::Value firstPair = graph->ValuesOf(graph->ObjectOf(pairsValue))[0];
+  const Nrbf::Object pair = graph->ObjectOf(firstPair);
+  std::vector<Nrbf::Value> pairs = {firstPair};
   for (int slot = 1; slot < 1000; ++slot) {
-    Nrbf::Object pair = graph->objects[firstPair.index];
-    pair.values[0] = Nrbf::Value::Int32(slot);
-    const Nrbf::Value added = graph->AddObject(std::move(pair));
-    graph->objects[pairsIndex].values.push_back(added);
+    std::vector<Nrbf::Value> members(graph->ValuesOf(pair).begin(), graph->ValuesOf(pair).end());
+    members[0] = Nrbf::Value::Int32(slot);
+    pairs.push_back(graph->AddClassObject(pair.type, members, pair.inlineValue));
   }
-  graph->objects[pairsIndex].lengths = {1000};
+  const Nrbf::Value array = graph->AddArray(graph->ObjectOf(pairsValue).type, {1000}, pairs);
+  graph->ValuesOf(graph->ObjectOf(graph->root))[3] = array;
   const auto decoded = codec.decodeSlots(Nrbf::Write(*graph));
   EXPECT_FALSE(decoded.value);
   EXPECT_NE(decoded.error.find("expand"), std::string::npos) << decoded.error;

@@ -39,6 +39,7 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
         trace_.Write("screen", Json{{"what", what}, {"name", name}});
       }) {
   if (options_.keepTraceInMemory) trace_.KeepInMemory();
+  if (options_.traceListener) trace_.Listen(options_.traceListener);
   if (options_.screenshot) screens_.UsePicture(options_.screenshot);
   window_ = &headlessWindow_;
   choices_ = &headlessChoices_;
@@ -184,6 +185,7 @@ void HeadlessGame::TraceChoice(const std::vector<std::string>& labels, int taken
 void HeadlessGame::TraceCommand(const ADV::Common::ScriptCommand& command, bool handled) {
   if (commandsRun_++ == 0) firstCommandFrame_ = frame_;
   lastCommandFrame_ = frame_;
+  if (options_.commandListener) options_.commandListener(command);
   if (!trace_.Active()) return;
   Json fields{{"script", manager_->ScriptName},
               {"line", command.lineNumber},
@@ -287,7 +289,7 @@ void HeadlessGame::RunFrame() {
     Apply(events_[nextEvent_++]);
   }
   if (quit_) return;  // the app is gone: nothing of this frame runs
-  if (options_.autoPlay && choices_->IsOpen()) choices_->Choose(0);
+  if (options_.autoPlay && choices_->IsOpen()) AnswerChoice();
   // As a player would: a tap once the line is fully shown, none that only completes it.
   if (options_.autoPlay && clicks_.IsWaitingForClick() && window_->IsTextComplete()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
@@ -295,6 +297,15 @@ void HeadlessGame::RunFrame() {
     endTraced_ = true;
     trace_.Write("end");
   }
+}
+
+void HeadlessGame::AnswerChoice() {
+  const std::size_t turn = nextAnswer_++;
+  const int answer = turn < options_.answers.size() ? options_.answers[turn] : 0;
+  if (choices_->Choose(answer)) return;
+  Engine::Log::Warning("choice " + std::to_string(turn + 1) + " offers no answer " + std::to_string(answer) +
+                       ": answer 0 is taken");
+  choices_->Choose(0);
 }
 
 bool HeadlessGame::RunUntilEnd(std::int64_t maxFrames) {

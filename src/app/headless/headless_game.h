@@ -46,7 +46,13 @@ class HeadlessGame {
     std::vector<int> characterFlagNumbers;
     std::vector<std::string> choiceNames;
     bool autoPlay = false;
+    // With autoPlay: the answers taken at the successive choices, answer 0 after the last.
+    std::vector<int> answers;
     std::string tracePath;
+    // Told every event of the trace as it happens, with or without a trace file.
+    std::function<void(const nlohmann::ordered_json& event)> traceListener;
+    // Told every command the interpreter reaches, before its handler runs.
+    std::function<void(const ADV::Common::ScriptCommand& command)> commandListener;
     bool keepTraceInMemory = false;
     // The screens of the canvas the game screen is built on (its layout "ADV"); none: the
     // recorders stand in for the window, the answer buttons and the overlay.
@@ -139,6 +145,8 @@ class HeadlessGame {
 
  private:
   void Apply(const InputEvent& event);
+  // The auto player's answer to the open choice: the next of the given answers, else 0.
+  void AnswerChoice();
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
   void BuildView();
@@ -192,6 +200,7 @@ class HeadlessGame {
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
   std::vector<InputEvent> events_;
   std::size_t nextEvent_ = 0;
+  std::size_t nextAnswer_ = 0;
   bool endTraced_ = false;
   bool quit_ = false;
   std::int64_t frame_ = 0;

@@ -2,6 +2,9 @@
 // and what the headless services recorded, in the format docs/headless.md describes.
 #include "app/headless/headless_game.h"
 
+#include <algorithm>
+
+#include "engine/ui/node.h"
 #include "engine/ui/rich_text.h"
 #include "text_sound/choose_controller.h"
 
@@ -30,6 +33,20 @@ Json LogEntry(const ADV::Manager::LogItem& item) {
               {"choiceSelect", item.ChoiceSelect}, {"choiceAnswer", item.ChoiceAnswer},
               {"script", item.ScriptFileName}, {"line", item.LineNumber},
               {"startLine", item.StartLineNumber}, {"voices", item.VoiceFileName}};
+}
+
+// Where a node lies on the stage, as [left, top, width, height] in stage units: what a click
+// from outside (a test under a real window) aims at.
+Json StageBox(const Engine::UI::Node& node) {
+  const auto corners = node.Transform().StageCorners();
+  float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Engine::Vector2& corner : corners) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  return Json::array({left, top, right - left, bottom - top});
 }
 
 }  // namespace
@@ -77,8 +94,13 @@ Json HeadlessGame::SpriteState() const {
 Json HeadlessGame::ChoiceState() const {
   if (!view_) return Json{{"open", headlessChoices_.IsOpen()}, {"answers", headlessChoices_.Labels()}};
   Json answers = Json::array();
-  for (const auto& button : view_->Choices().Buttons()) answers.push_back(button->Text());
-  return Json{{"open", view_->Choices().IsOpen()}, {"answers", answers}};
+  Json buttons = Json::array();
+  for (const auto& button : view_->Choices().Buttons()) {
+    answers.push_back(button->Text());
+    const Engine::UI::Node* node = button->GetNode();
+    buttons.push_back(node ? StageBox(*node) : Json());
+  }
+  return Json{{"open", view_->Choices().IsOpen()}, {"answers", answers}, {"buttons", buttons}};
 }
 
 // Channel 0's music and stream effect as a save keeps them, the group volumes, and with a

@@ -9,13 +9,14 @@ TraceWriter::TraceWriter(const std::string& path, std::function<std::int64_t()> 
 
 void TraceWriter::Write(std::string_view ev, Json fields) {
   ++count_;
-  if (!out_.is_open() && !keep_) return;
+  if (!Active()) return;
   Json line = Json::object();
   line["frame"] = frame_();
   line["ev"] = ev;
   for (auto& [key, value] : fields.items()) line[key] = std::move(value);
   // Flushed line by line: a test may read the trace while the game still runs.
   if (out_.is_open()) out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+  if (listener_) listener_(line);
   if (keep_) events_.push_back(std::move(line));
 }
 

@@ -20,17 +20,20 @@ class TraceWriter {
   TraceWriter(const std::string& path, std::function<std::int64_t()> frame);
   bool IsOpen() const { return out_.is_open(); }
   // Whether events go anywhere; callers skip building events that nobody reads.
-  bool Active() const { return keep_ || out_.is_open(); }
+  bool Active() const { return keep_ || listener_ || out_.is_open(); }
   // Writes {"frame": …, "ev": ev, …fields}.
   void Write(std::string_view ev, Json fields = Json::object());
   std::int64_t Count() const { return count_; }
   // Keeps every event in memory as well (tests read them from there).
   void KeepInMemory() { keep_ = true; }
   const std::vector<Json>& Events() const { return events_; }
+  // Hands every event to `listener` as well, as it is written.
+  void Listen(std::function<void(const Json&)> listener) { listener_ = std::move(listener); }
 
  private:
   std::ofstream out_;
   std::function<std::int64_t()> frame_;
+  std::function<void(const Json&)> listener_;
   std::int64_t count_ = 0;
   bool keep_ = false;
   std::vector<Json> events_;

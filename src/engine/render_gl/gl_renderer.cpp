@@ -331,4 +331,6 @@ std::vector<std::uint8_t> GlRenderer::ReadStagePixels() {
 
 std::vector<std::uint8_t> GlRenderer::ReadTexturePixels(TextureId texture) { return textures_->Read(texture); }
 
+void GlRenderer::Finish() { glFinish(); }
+
 }  // namespace Engine::Render

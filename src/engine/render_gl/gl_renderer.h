@@ -71,6 +71,9 @@ class GlRenderer final : public IRenderer {
   void Draw(const DrawList& list, TextureId target = {}) override;
   TextureId CaptureFrame() override;
   std::vector<std::uint8_t> ReadStagePixels() override;
+  // Waits until every command issued so far has been carried out: a drawn frame is then on its
+  // target, not just queued (for timing how long a frame takes to appear).
+  void Finish();
   std::vector<std::uint8_t> ReadTexturePixels(TextureId texture) override;
   int LastDrawCalls() const override { return counters_.drawCalls; }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ADV::Nrbf {
 
@@ -16,21 +17,20 @@ class ByteCursor {
 
   std::size_t Offset() const { return pos_; }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
-  bool Failed() const { return !error_.empty(); }
+  bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
 
   // Keeps the first message only, prefixed with where it happened; always returns false.
   bool Fail(const std::string& message, std::size_t at) {
-    if (error_.empty()) error_ = "at byte " + std::to_string(at) + ": " + message;
+    if (!failed_) error_ = "at byte " + std::to_string(at) + ": " + message;
+    failed_ = true;
     return false;
   }
   bool Fail(const std::string& message) { return Fail(message, pos_); }
 
   bool Need(std::size_t count, const char* what) {
-    if (Failed()) return false;
-    if (count <= Remaining()) return true;
-    return Fail(std::string(what) + " needs " + std::to_string(count) + " bytes, " +
-                std::to_string(Remaining()) + " left");
+    if (!failed_ && count <= bytes_.size() - pos_) return true;
+    return NotThere(count, what);
   }
 
   bool U8(std::uint8_t& out, const char* what) {
@@ -49,9 +49,11 @@ class ByteCursor {
   }
 
   bool I32(std::int32_t& out, const char* what) {
-    std::uint64_t raw = 0;
-    if (!UInt(4, raw, what)) return false;
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
+    if (!Need(4, what)) return false;
+    const std::uint8_t* at = bytes_.data() + pos_;
+    out = static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+                                    std::uint32_t{at[3]} << 24);
+    pos_ += 4;
     return true;
   }
 
@@ -63,8 +65,9 @@ class ByteCursor {
     return true;
   }
 
-  // A string with its length as a 7-bit encoded prefix of at most five bytes.
-  bool String(std::string& out, const char* what) {
+  // A string with its length as a 7-bit encoded prefix of at most five bytes, seen in place:
+  // the view lives as long as the buffer.
+  bool String(std::string_view& out, const char* what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -78,14 +81,28 @@ class ByteCursor {
       return Fail(std::string(what) + " of " + std::to_string(length) + " bytes runs past the end (" +
                   std::to_string(Remaining()) + " left)", at);
     }
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
   }
 
+  bool String(std::string& out, const char* what) {
+    std::string_view view;
+    if (!String(view, what)) return false;
+    out.assign(view);
+    return true;
+  }
+
  private:
+  bool NotThere(std::size_t count, const char* what) {
+    if (failed_) return false;
+    return Fail(std::string(what) + " needs " + std::to_string(count) + " bytes, " + std::to_string(Remaining()) +
+                " left");
+  }
+
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
+  bool failed_ = false;
   std::string error_;
 };
 

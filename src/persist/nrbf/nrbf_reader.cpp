@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "persist/nrbf/byte_cursor.h"
+#include "persist/nrbf/graph_cycles.h"
+#include "persist/nrbf/layout_reader.h"
+#include "persist/nrbf/object_id_table.h"
 #include "persist/nrbf/record_type.h"
 
 namespace ADV::Nrbf {
 namespace {
 
-constexpr std::uint32_t kRootOwner = UINT32_MAX;
-
-// Where a record's value goes: the member or element `position` of object `owner`.
+// What a record gives the member or element it stands for.
 struct Slot {
-  std::uint32_t owner = kRootOwner;
-  std::uint32_t position = 0;
   Value value;
   std::uint32_t nulls = 0;  // a run of nulls (arrays only)
   bool end = false;         // MessageEnd
@@ -25,12 +25,13 @@ struct Slot {
 
 enum Context : std::uint8_t { kTop = 1, kMember = 2, kElement = 4 };
 
-struct Pending {
-  std::uint32_t owner;
-  std::uint32_t position;
-  std::int32_t id;
-  std::size_t offset;
-};
+// A reference to an object that the file holds further on (as most are) stays an object
+// value with this mark and the id as its index until the whole file is read.
+constexpr PrimitiveType kUnresolved = PrimitiveType::String;
+
+Value Unresolved(std::int32_t id) { return {Value::Kind::Object, kUnresolved, static_cast<std::uint32_t>(id)}; }
+
+bool IsUnresolved(const Value& value) { return value.kind == Value::Kind::Object && value.primitive == kUnresolved; }
 
 class Parser;
 using RecordReader = bool (Parser::*)(Slot&, Context);
@@ -43,9 +44,15 @@ struct RecordHandler {
 
 class Parser {
  public:
-  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits) : in_(bytes), limits_(limits) {}
+  // `locate`: ids of objects the file lacks, whose first reference ends the reading.
+  Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+         const std::unordered_set<std::int32_t>* locate = nullptr)
+      : in_(bytes), limits_(limits), layouts_(in_, limits.maxMembers), ids_(bytes.size()), locate_(locate) {}
+
+  const std::unordered_set<std::int32_t>& Missing() const { return missing_; }
 
   ReadResult Run() {
+    Reserve();
     if (Header() && Records() && Resolve() && CheckCycles()) return {std::move(graph_), {}};
     return {std::nullopt, in_.Error()};
   }
@@ -62,28 +69,43 @@ class Parser {
   bool NullMultiple(Slot& slot, Context context);
   bool SinglePrimitive(Slot& slot, Context context);
   bool SingleObjectOrString(Slot& slot, Context context);
+  bool ReferenceAt(Slot& slot, std::size_t at);  // the record starts at `at`
+  bool NoSuchObject(std::int32_t id, std::size_t at) {
+    return in_.Fail("a reference to object " + std::to_string(id) + ", which the file does not hold", at);
+  }
 
  private:
+  void Reserve();
   bool Header();
   bool Records();
   bool Record(Slot& slot, Context context);
-  bool Library();
   bool Resolve();
-  bool CheckCycles();
+  bool CheckCycles() {
+    return limits_.allowCycles || !HoldsCycle(graph_) || in_.Fail("the objects refer to each other in a cycle", 0);
+  }
 
-  bool ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId);
-  bool MemberTypes(ClassInfo& info);
-  bool AdditionalInfo(MemberType& type);
-  bool LibraryName(std::int32_t id, std::string& out);
   bool Members(std::uint32_t index, const ClassInfo& info);
   bool Primitive(PrimitiveType type, Value& out);
-  bool Elements(std::uint32_t index, std::size_t count, const MemberType& elementType);
+  // `bare`: the type of elements written without records, or Null when each is a record.
+  bool Elements(std::uint32_t index, std::size_t count, PrimitiveType bare);
+  // Moves the values read for object `index` from the stack into the graph.
+  void Commit(std::uint32_t index, std::size_t base);
+  // Takes `count` values at the end of the graph's for object `index`.
+  std::uint32_t Place(std::uint32_t index, std::size_t count);
+  bool NullsOverrun(std::size_t nulls, std::size_t count) {
+    return in_.Fail(std::to_string(nulls) + " nulls overrun an array of " + std::to_string(count));
+  }
   bool NewObject(std::int32_t id, Object object, Context context, std::uint32_t& index);
+  std::uint32_t ElementType(const TypeView& type);
   // A one-dimensional array of `length` elements of one type, read into `slot`.
-  bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
-                   const MemberType& elementType);
+  bool SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length, const TypeView& elementType);
   bool Register(std::int32_t id, Value target, std::size_t at);
-  bool CountValues(std::size_t count);
+  bool CountValues(std::size_t count) {
+    if (count > limits_.maxValues - std::min(values_, limits_.maxValues)) return TooManyValues();
+    values_ += count;
+    return true;
+  }
+  bool TooManyValues();
 
   ByteCursor in_;
   const ReadLimits& limits_;
@@ -92,10 +114,14 @@ class Parser {
   RecordType type_ = RecordType::SerializedStreamHeader;  // of the record being read
   int depth_ = 0;
   std::size_t values_ = 0;
-  std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> classes_;
-  std::unordered_map<std::int32_t, Value> ids_;
-  std::vector<Pending> pending_;
+  LayoutReader layouts_;
+  ObjectIdTable ids_;
+  std::vector<std::uint32_t> classOwners_;  // by class: the object whose record declared it
+  // The values of the objects being read, innermost last; an object's go to the graph whole.
+  std::vector<Value> stack_;
+  std::size_t unresolved_ = 0;
+  const std::unordered_set<std::int32_t>* locate_;
+  std::unordered_set<std::int32_t> missing_;
 };
 
 constexpr std::array<RecordHandler, 23> kHandlers = [] {
@@ -125,6 +151,14 @@ constexpr std::array<RecordHandler, 23> kHandlers = [] {
 
 const char* ContextName(Context context) {
   return context == kTop ? "at the top level" : context == kMember ? "as a member value" : "as an array element";
+}
+
+// Growing the pools as they fill would copy them again and again. A save file spends about
+// thirty bytes on an object and eight on a value; the bytes bound both for any file.
+void Parser::Reserve() {
+  const std::size_t size = in_.Remaining();
+  graph_.objects.reserve(std::min(size / 16, limits_.maxObjects) + 16);
+  graph_.values.reserve(std::min(size / 6, limits_.maxValues) + 16);
 }
 
 bool Parser::Header() {
@@ -164,9 +198,18 @@ bool Parser::Record(Slot& slot, Context context) {
     }
     if (!in_.U8(type, "a record type")) return false;
     if (type != static_cast<std::uint8_t>(RecordType::BinaryLibrary)) break;
-    if (!Library()) return false;
+    if (!layouts_.Library()) return false;
   }
   const std::size_t at = in_.Offset() - 1;
+  // Most records are references, strings and nulls, which hold no records of their own.
+  if (context != kTop && depth_ < limits_.maxDepth) {
+    if (type == static_cast<std::uint8_t>(RecordType::MemberReference)) return ReferenceAt(slot, at);
+    if (type == static_cast<std::uint8_t>(RecordType::ObjectNull)) {
+      slot.value = Value::Null();
+      return true;
+    }
+    if (type == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) return String(slot, context);
+  }
   if (type >= kHandlers.size() || kHandlers[type].read == nullptr) {
     const bool remoting = type == 21 || type == 22;
     return in_.Fail(remoting ? "a remoting call record (type " + std::to_string(type) + ") is not supported"
@@ -184,34 +227,12 @@ bool Parser::Record(Slot& slot, Context context) {
   return ok;
 }
 
-bool Parser::Library() {
-  std::int32_t id = 0;
-  std::string name;
-  const std::size_t at = in_.Offset();
-  if (!in_.I32(id, "a library id") || !in_.String(name, "a library name")) return false;
-  if (!libraries_.emplace(id, std::move(name)).second) {
-    return in_.Fail("library " + std::to_string(id) + " is declared twice", at);
-  }
-  return true;
-}
-
-bool Parser::LibraryName(std::int32_t id, std::string& out) {
-  const auto it = libraries_.find(id);
-  if (it == libraries_.end()) return in_.Fail("library " + std::to_string(id) + " is not declared");
-  out = it->second;
-  return true;
-}
-
-bool Parser::CountValues(std::size_t count) {
-  if (count > limits_.maxValues - std::min(values_, limits_.maxValues)) {
-    return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
-  }
-  values_ += count;
-  return true;
+bool Parser::TooManyValues() {
+  return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
 }
 
 bool Parser::Register(std::int32_t id, Value target, std::size_t at) {
-  if (!ids_.emplace(id, target).second) return in_.Fail("object id " + std::to_string(id) + " is used twice", at);
+  if (!ids_.Insert(id, target)) return in_.Fail("object id " + std::to_string(id) + " is used twice", at);
   return true;
 }
 
@@ -221,160 +242,115 @@ bool Parser::NewObject(std::int32_t id, Object object, Context context, std::uin
   }
   object.inlineValue = context != kTop;
   index = static_cast<std::uint32_t>(graph_.objects.size());
-  graph_.objects.push_back(std::move(object));
+  graph_.objects.push_back(object);
   return Register(id, Value::ObjectAt(index), in_.Offset());
 }
 
+void Parser::Commit(std::uint32_t index, std::size_t base) {
+  Object& object = graph_.objects[index];
+  object.first = static_cast<std::uint32_t>(graph_.values.size());
+  object.count = static_cast<std::uint32_t>(stack_.size() - base);
+  graph_.values.insert(graph_.values.end(), stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+  stack_.resize(base);
+}
+
+// Arrays of one element type are many, and share one entry. Only the first types are
+// searched, so that a file of many types costs a bounded search per array.
+std::uint32_t Parser::ElementType(const TypeView& type) {
+  constexpr std::size_t kSearched = 64;
+  const std::size_t searched = std::min(graph_.types.size(), kSearched);
+  for (std::size_t i = 0; i < searched; ++i) {
+    if (type.Matches(graph_.types[i])) return static_cast<std::uint32_t>(i);
+  }
+  return graph_.AddType(type.Type());
+}
+
+// References to nothing are gathered in `missing_`, for a second reading to say where the
+// first of them stands.
 bool Parser::Resolve() {
-  for (const Pending& ref : pending_) {
-    const auto it = ids_.find(ref.id);
-    if (it == ids_.end()) {
-      return in_.Fail("a reference to object " + std::to_string(ref.id) + ", which the file does not hold", ref.offset);
+  for (std::size_t i = 0; unresolved_ != 0 && i < graph_.values.size(); ++i) {
+    Value& value = graph_.values[i];
+    if (!IsUnresolved(value)) continue;
+    --unresolved_;
+    const auto id = static_cast<std::int32_t>(value.index);
+    if (const auto target = ids_.Find(id)) {
+      value = *target;
+    } else {
+      missing_.insert(id);
     }
-    graph_.objects[ref.owner].values[ref.position] = it->second;
   }
-  const auto root = ids_.find(rootId_);
-  if (root == ids_.end()) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
-  graph_.root = root->second;
+  if (!missing_.empty()) return in_.Fail("references to objects that the file does not hold", 0);
+  const auto root = ids_.Find(rootId_);
+  if (!root) return in_.Fail("the root object " + std::to_string(rootId_) + " is not in the file", 1);
+  graph_.root = *root;
   return true;
-}
-
-// Iterative depth-first walk, so that a long chain cannot exhaust the stack.
-bool Parser::CheckCycles() {
-  if (limits_.allowCycles) return true;
-  enum : std::uint8_t { kNew, kOpen, kDone };
-  std::vector<std::uint8_t> state(graph_.objects.size(), kNew);
-  std::vector<std::pair<std::uint32_t, std::size_t>> stack;
-  for (std::uint32_t start = 0; start < graph_.objects.size(); ++start) {
-    if (state[start] != kNew) continue;
-    stack.emplace_back(start, 0);
-    state[start] = kOpen;
-    while (!stack.empty()) {
-      auto& [index, next] = stack.back();
-      const auto& values = graph_.objects[index].values;
-      if (next == values.size()) {
-        state[index] = kDone;
-        stack.pop_back();
-        continue;
-      }
-      const Value& value = values[next++];
-      if (value.kind != Value::Kind::Object) continue;
-      if (state[value.index] == kOpen) return in_.Fail("the objects refer to each other in a cycle", 0);
-      if (state[value.index] == kNew) {
-        state[value.index] = kOpen;
-        stack.emplace_back(value.index, 0);
-      }
-    }
-  }
-  return true;
-}
-
-bool Parser::ClassInfoOf(RecordType type, ClassInfo& info, std::int32_t& objectId) {
-  std::int32_t count = 0;
-  if (!in_.I32(objectId, "an object id") || !in_.String(info.name, "a class name") ||
-      !in_.Count(count, "a member count")) {
-    return false;
-  }
-  if (static_cast<std::size_t>(count) > limits_.maxMembers || static_cast<std::size_t>(count) > in_.Remaining()) {
-    return in_.Fail("class " + info.name + " declares " + std::to_string(count) + " members");
-  }
-  info.memberNames.resize(static_cast<std::size_t>(count));
-  for (auto& name : info.memberNames) {
-    if (!in_.String(name, "a member name")) return false;
-  }
-  const bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
-  if (typed && !MemberTypes(info)) return false;
-  const bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
-  if (system) return true;
-  std::int32_t libraryId = 0;
-  return in_.I32(libraryId, "a library id") && LibraryName(libraryId, info.library);
-}
-
-bool Parser::MemberTypes(ClassInfo& info) {
-  info.memberTypes.resize(info.memberNames.size());
-  for (auto& type : info.memberTypes) {
-    std::uint8_t tag = 0;
-    if (!in_.U8(tag, "a member type")) return false;
-    if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-      return in_.Fail("unknown member type " + std::to_string(tag), in_.Offset() - 1);
-    }
-    type.binaryType = static_cast<BinaryType>(tag);
-  }
-  for (auto& type : info.memberTypes) {
-    if (!AdditionalInfo(type)) return false;
-  }
-  return true;
-}
-
-bool Parser::AdditionalInfo(MemberType& type) {
-  switch (type.binaryType) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: {
-      std::uint8_t tag = 0;
-      if (!in_.U8(tag, "a primitive type")) return false;
-      if (!IsPrimitiveValueType(tag)) return in_.Fail("unknown primitive type " + std::to_string(tag), in_.Offset() - 1);
-      type.primitive = static_cast<PrimitiveType>(tag);
-      return true;
-    }
-    case BinaryType::SystemClass:
-      return in_.String(type.className, "a class name");
-    case BinaryType::Class: {
-      std::int32_t libraryId = 0;
-      return in_.String(type.className, "a class name") && in_.I32(libraryId, "a library id") &&
-             LibraryName(libraryId, type.library);
-    }
-    default:
-      return true;
-  }
 }
 
 bool Parser::Primitive(PrimitiveType type, Value& out) {
-  const auto tag = static_cast<std::uint8_t>(type);
-  out = Value::Primitive(type, 0);
-  if (type == PrimitiveType::Decimal) {
-    std::string text;
-    if (!in_.String(text, "a decimal")) return false;
-    out.index = graph_.AddString(std::move(text)).index;
+  if (type == PrimitiveType::Int32) {  // by far the most common
+    std::int32_t value = 0;
+    if (!in_.I32(value, "a primitive value")) return false;
+    out = Value::Int32(value);
     return true;
   }
+  if (type == PrimitiveType::Decimal) {
+    std::string_view text;
+    if (!in_.String(text, "a decimal")) return false;
+    out = graph_.AddDecimal(text);
+    return true;
+  }
+  std::uint64_t bits = 0;
   if (type == PrimitiveType::Char) {  // one UTF-8 encoded character, kept as its bytes
     std::uint8_t lead = 0;
     if (!in_.U8(lead, "a char")) return false;
     const std::size_t extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    std::uint64_t rest = 0;
-    if (!in_.UInt(extra, rest, "a char")) return false;
-    out.bits = lead | (rest << 8);
-    return true;
+    if (!in_.UInt(extra, bits, "a char")) return false;
+    bits = lead | (bits << 8);
+  } else if (!in_.UInt(FixedPrimitiveSize(static_cast<std::uint8_t>(type)), bits, "a primitive value")) {
+    return false;
   }
-  return in_.UInt(FixedPrimitiveSize(tag), out.bits, "a primitive value");
+  out = graph_.AddPrimitive(type, bits);
+  return true;
 }
 
+// Members are few (maxMembers), so their places are taken before the records nested in them
+// take theirs.
 bool Parser::Members(std::uint32_t index, const ClassInfo& info) {
   const std::size_t count = info.memberNames.size();
   if (!CountValues(count)) return false;
-  std::vector<Value> values(count);
+  const std::uint32_t first = Place(index, count);
   for (std::size_t i = 0; i < count; ++i) {
+    Value value;
     if (!info.memberTypes.empty() && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-      if (!Primitive(info.memberTypes[i].primitive, values[i])) return false;
-      continue;
+      if (!Primitive(info.memberTypes[i].primitive, value)) return false;
+    } else {
+      Slot slot;
+      if (!Record(slot, kMember)) return false;
+      value = slot.value;
     }
-    Slot slot{index, static_cast<std::uint32_t>(i), {}, 0, false};
-    if (!Record(slot, kMember)) return false;
-    values[i] = slot.value;
+    graph_.values[first + i] = value;
   }
-  graph_.objects[index].values = std::move(values);
   return true;
+}
+
+std::uint32_t Parser::Place(std::uint32_t index, std::size_t count) {
+  Object& object = graph_.objects[index];
+  object.first = static_cast<std::uint32_t>(graph_.values.size());
+  object.count = static_cast<std::uint32_t>(count);
+  graph_.values.resize(graph_.values.size() + count);
+  return object.first;
 }
 
 bool Parser::ClassRecord(Slot& slot, Context context) {
   auto info = std::make_shared<ClassInfo>();
   std::int32_t objectId = 0;
-  if (!ClassInfoOf(type_, *info, objectId)) return false;
-  classes_[objectId] = info;
+  if (!layouts_.ClassLayout(type_, *info, objectId)) return false;
+  const ClassInfo& layout = *info;
   Object object;
-  object.classInfo = info;
+  object.type = graph_.AddClass(std::move(info));
+  classOwners_.push_back(static_cast<std::uint32_t>(graph_.objects.size()));
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *info)) return false;
+  if (!NewObject(objectId, object, context, index) || !Members(index, layout)) return false;
   slot.value = Value::ObjectAt(index);
   return true;
 }
@@ -382,51 +358,73 @@ bool Parser::ClassRecord(Slot& slot, Context context) {
 bool Parser::ClassWithId(Slot& slot, Context context) {
   std::int32_t objectId = 0, metadataId = 0;
   if (!in_.I32(objectId, "an object id") || !in_.I32(metadataId, "a metadata id")) return false;
-  const auto it = classes_.find(metadataId);
-  if (it == classes_.end()) return in_.Fail("class metadata " + std::to_string(metadataId) + " is not in the file");
+  // The metadata id is that of an object whose record declared its class.
+  const auto owner = ids_.Find(metadataId);
+  const bool declared = owner && owner->kind == Value::Kind::Object &&
+                        graph_.objects[owner->index].kind == Object::Kind::Class &&
+                        classOwners_[graph_.objects[owner->index].type] == owner->index;
+  if (!declared) return in_.Fail("class metadata " + std::to_string(metadataId) + " is not in the file");
   Object object;
-  object.classInfo = it->second;
+  object.type = graph_.objects[owner->index].type;
+  const ClassInfo& layout = *graph_.classes[object.type];
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Members(index, *it->second)) return false;
+  if (!NewObject(objectId, object, context, index) || !Members(index, layout)) return false;
   slot.value = Value::ObjectAt(index);
   return true;
 }
 
 bool Parser::String(Slot& slot, Context /*context*/) {
   std::int32_t id = 0;
-  std::string text;
+  std::string_view text;
   const std::size_t at = in_.Offset();
   if (!in_.I32(id, "an object id") || !in_.String(text, "a string")) return false;
   if (graph_.objects.size() + graph_.strings.size() >= limits_.maxObjects) {
     return in_.Fail("the file holds more than " + std::to_string(limits_.maxObjects) + " objects");
   }
-  slot.value = graph_.AddString(std::move(text));
+  slot.value = graph_.AddString(text);
   return Register(id, slot.value, at);
 }
 
-bool Parser::Elements(std::uint32_t index, std::size_t count, const MemberType& elementType) {
-  std::vector<Value> values;
-  // A length is only a claim: reserve no more than the bytes left could fill.
-  values.reserve(std::min(count, in_.Remaining()));
-  while (values.size() < count) {
+// An array that the bytes left could fill, one byte an element, gets its places at once. A
+// longer one is only a claim until its runs of nulls are read: its elements gather on the
+// stack as they come.
+bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare) {
+  if (count <= in_.Remaining()) {
+    if (!CountValues(count)) return false;
+    const std::uint32_t first = Place(index, count);
+    for (std::size_t i = 0; i < count;) {
+      Slot slot;
+      if (bare != PrimitiveType::Null) {
+        if (!Primitive(bare, slot.value)) return false;
+      } else if (!Record(slot, kElement)) {
+        return false;
+      }
+      if (slot.nulls > count - i) return NullsOverrun(slot.nulls, count);
+      graph_.values[first + i] = slot.value;
+      i += slot.nulls == 0 ? 1 : slot.nulls;
+    }
+    return true;
+  }
+  const std::size_t base = stack_.size();
+  stack_.reserve(base + in_.Remaining());
+  while (stack_.size() - base < count) {
     if (!CountValues(1)) return false;
-    if (elementType.binaryType == BinaryType::Primitive) {
-      if (!Primitive(elementType.primitive, values.emplace_back())) return false;
+    if (bare != PrimitiveType::Null) {
+      if (!Primitive(bare, stack_.emplace_back())) return false;
       continue;
     }
-    Slot slot{index, static_cast<std::uint32_t>(values.size()), {}, 0, false};
+    const std::size_t read = stack_.size() - base;
+    Slot slot;
     if (!Record(slot, kElement)) return false;
     if (slot.nulls == 0) {
-      values.push_back(slot.value);
+      stack_.push_back(slot.value);
       continue;
     }
-    if (slot.nulls > count - values.size()) {
-      return in_.Fail(std::to_string(slot.nulls) + " nulls overrun an array of " + std::to_string(count));
-    }
+    if (slot.nulls > count - read) return NullsOverrun(slot.nulls, count);
     if (!CountValues(slot.nulls - 1)) return false;
-    values.resize(values.size() + slot.nulls);
+    stack_.resize(stack_.size() + slot.nulls);
   }
-  graph_.objects[index].values = std::move(values);
+  Commit(index, base);
   return true;
 }
 
@@ -440,11 +438,13 @@ bool Parser::BinaryArray(Slot& slot, Context context) {
   if (rank < 1 || rank > 32) return in_.Fail("an array rank of " + std::to_string(rank));
   Object object;
   object.kind = Object::Kind::Array;
+  object.rank = static_cast<std::uint8_t>(rank);
+  object.lengthsFirst = static_cast<std::uint32_t>(graph_.lengths.size());
   std::size_t total = 1;
   for (std::int32_t i = 0; i < rank; ++i) {
     std::int32_t length = 0;
     if (!in_.Count(length, "an array length")) return false;
-    object.lengths.push_back(length);
+    graph_.lengths.push_back(length);
     total = length == 0 ? 0 : std::min(total * static_cast<std::size_t>(length), limits_.maxValues + 1);
   }
   const bool offsets = arrayType >= 3;
@@ -454,12 +454,16 @@ bool Parser::BinaryArray(Slot& slot, Context context) {
   }
   if (!in_.U8(tag, "an element type")) return false;
   if (tag > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) return in_.Fail("unknown element type " + std::to_string(tag));
-  object.elementType.binaryType = static_cast<BinaryType>(tag);
-  if (!AdditionalInfo(object.elementType)) return false;
+  TypeView elementType{static_cast<BinaryType>(tag), PrimitiveType::Null, {}, {}};
+  if (!layouts_.AdditionalInfo(elementType)) return false;
   if (total > limits_.maxValues) return in_.Fail("an array of more than " + std::to_string(limits_.maxValues) + " elements");
-  const MemberType elementType = object.elementType;
+  object.type = ElementType(elementType);
+  const bool bare = elementType.binaryType == BinaryType::Primitive;
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) || !Elements(index, total, elementType)) return false;
+  if (!NewObject(objectId, object, context, index) ||
+      !Elements(index, total, bare ? elementType.primitive : PrimitiveType::Null)) {
+    return false;
+  }
   slot.value = Value::ObjectAt(index);
   return true;
 }
@@ -480,14 +484,17 @@ bool Parser::SinglePrimitive(Slot& slot, Context context) {
 }
 
 bool Parser::SingleArray(Slot& slot, Context context, std::int32_t objectId, std::int32_t length,
-                         const MemberType& elementType) {
+                         const TypeView& elementType) {
   Object object;
   object.kind = Object::Kind::Array;
-  object.lengths = {length};
-  object.elementType = elementType;
+  object.rank = 1;
+  object.lengthsFirst = static_cast<std::uint32_t>(graph_.lengths.size());
+  graph_.lengths.push_back(length);
+  object.type = ElementType(elementType);
+  const bool bare = elementType.binaryType == BinaryType::Primitive;
   std::uint32_t index = 0;
-  if (!NewObject(objectId, std::move(object), context, index) ||
-      !Elements(index, static_cast<std::size_t>(length), elementType)) {
+  if (!NewObject(objectId, object, context, index) ||
+      !Elements(index, static_cast<std::size_t>(length), bare ? elementType.primitive : PrimitiveType::Null)) {
     return false;
   }
   slot.value = Value::ObjectAt(index);
@@ -497,7 +504,7 @@ bool Parser::SingleArray(Slot& slot, Context context, std::int32_t objectId, std
 bool Parser::SingleObjectOrString(Slot& slot, Context context) {
   std::int32_t objectId = 0, length = 0;
   if (!in_.I32(objectId, "an object id") || !in_.Count(length, "an array length")) return false;
-  MemberType elementType;
+  TypeView elementType;
   elementType.binaryType = type_ == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
   return SingleArray(slot, context, objectId, length, elementType);
 }
@@ -509,12 +516,19 @@ bool Parser::PrimitiveTyped(Slot& slot, Context /*context*/) {
   return Primitive(static_cast<PrimitiveType>(tag), slot.value);
 }
 
-bool Parser::Reference(Slot& slot, Context /*context*/) {
-  const std::size_t at = in_.Offset() - 1;
+bool Parser::Reference(Slot& slot, Context /*context*/) { return ReferenceAt(slot, in_.Offset() - 1); }
+
+bool Parser::ReferenceAt(Slot& slot, std::size_t at) {
   std::int32_t id = 0;
   if (!in_.I32(id, "a referenced id")) return false;
-  pending_.push_back({slot.owner, slot.position, id, at});
-  slot.value = Value::Null();  // until Resolve
+  // An object read before is known now; one that follows (as most do) once the file is read.
+  if (const auto target = ids_.Find(id)) {
+    slot.value = *target;
+    return true;
+  }
+  if (locate_ != nullptr && locate_->contains(id)) return NoSuchObject(id, at);
+  slot.value = Unresolved(id);
+  ++unresolved_;
   return true;
 }
 
@@ -545,7 +559,13 @@ bool Parser::NullMultiple(Slot& slot, Context /*context*/) {
 }  // namespace
 
 ReadResult Read(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
-  return Parser(bytes, limits).Run();
+  Parser parser(bytes, limits);
+  ReadResult result = parser.Run();
+  if (result.graph || parser.Missing().empty()) return result;
+  // A reference keeps only its id until the end; reading again stops at the first reference
+  // to nothing, to name the place.
+  Parser locator(bytes, limits, &parser.Missing());
+  return locator.Run();
 }
 
 }  // namespace ADV::Nrbf

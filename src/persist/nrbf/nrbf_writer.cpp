@@ -1,65 +1,36 @@
 #include "persist/nrbf/nrbf_writer.h"
 
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-
-#include "persist/nrbf/record_type.h"
+#include "persist/nrbf/record_writer.h"
 
 namespace ADV::Nrbf {
 namespace {
 
+// The graph's objects in the order of their first reference from the root, each record's
+// libraries in front of it. Layouts are known by their class index, element types by theirs.
 class Emitter {
  public:
   explicit Emitter(const Graph& graph)
-      : graph_(graph), objectIds_(graph.objects.size(), 0), open_(graph.objects.size(), false),
-        scanned_(graph.objects.size(), false) {}
+      : graph_(graph), out_(graph.values.size() * 4 + graph.text.size()), objectIds_(graph.objects.size(), 0),
+        open_(graph.objects.size(), 0), scanned_(graph.objects.size(), 0) {}
 
   std::vector<std::uint8_t> Run() {
-    Header();
+    out_.Header(graph_.root.kind == Value::Kind::Object ? IdOf(graph_.root.index) : 1);
     if (graph_.root.kind == Value::Kind::String) {
-      String(graph_.root.index);
+      out_.String(graph_.StringOf(graph_.root));
     } else if (graph_.root.kind == Value::Kind::Object) {
       for (std::size_t next = 0; next < queue_.size(); ++next) {
         Libraries(queue_[next]);
         Object(queue_[next], objectIds_[queue_[next]]);
       }
     }
-    Record(RecordType::MessageEnd);
-    return std::move(out_);
+    return std::move(out_).Finish();
   }
 
  private:
-  void U8(std::uint8_t v) { out_.push_back(v); }
-  void Record(RecordType type) { U8(static_cast<std::uint8_t>(type)); }
-  void UInt(std::uint64_t v, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void I32(std::int32_t v) { UInt(static_cast<std::uint32_t>(v), 4); }
-  void Text(std::string_view text) {
-    auto length = static_cast<std::uint32_t>(text.size());
-    do {
-      const auto low = static_cast<std::uint8_t>(length & 0x7F);
-      length >>= 7;
-      U8(length != 0 ? static_cast<std::uint8_t>(low | 0x80) : low);
-    } while (length != 0);
-    out_.insert(out_.end(), text.begin(), text.end());
-  }
-
-  void Header() {
-    std::int32_t rootId = 1;
-    if (graph_.root.kind == Value::Kind::Object) rootId = IdOf(graph_.root.index);
-    Record(RecordType::SerializedStreamHeader);
-    I32(rootId);
-    I32(-1);
-    I32(1);
-    I32(0);
-  }
-
   // The id of a referenced object, queueing it to be written the first time.
   std::int32_t IdOf(std::uint32_t index) {
     if (objectIds_[index] == 0) {
-      objectIds_[index] = nextId_++;
+      objectIds_[index] = out_.NewId();
       queue_.push_back(index);
     }
     return objectIds_[index];
@@ -69,179 +40,84 @@ class Emitter {
   // stand in the file, so they go in front of it.
   void Libraries(std::uint32_t index) {
     if (scanned_[index]) return;
-    scanned_[index] = true;
+    scanned_[index] = 1;
     const auto& object = graph_.objects[index];
     if (object.kind == Object::Kind::Array) {
-      Library(object.elementType.library);
-    } else if (object.classInfo && scannedClasses_.insert(object.classInfo.get()).second) {
-      Library(object.classInfo->library);
-      for (const auto& type : object.classInfo->memberTypes) Library(type.library);
+      out_.ElementLibrary(object.type, graph_.ElementTypeOf(object));
+    } else {
+      out_.LayoutLibraries(object.type, graph_.ClassOf(object));
     }
-    for (const auto& value : object.values) {
+    for (const auto& value : graph_.ValuesOf(object)) {
       if (value.kind == Value::Kind::Object && graph_.objects[value.index].inlineValue) Libraries(value.index);
     }
   }
 
-  void Library(const std::string& name) {
-    if (name.empty() || name == lastLibrary_ || libraryIds_.contains(name)) return;
-    const std::int32_t id = nextId_++;
-    libraryIds_.emplace(name, id);
-    lastLibrary_ = name;
-    Record(RecordType::BinaryLibrary);
-    I32(id);
-    Text(name);
-  }
-
   void Object(std::uint32_t index, std::int32_t id) {
     const auto& object = graph_.objects[index];
-    open_[index] = true;
+    open_[index] = 1;
     if (object.kind == Object::Kind::Array) {
       Array(object, id);
     } else {
       Class(object, id);
     }
-    open_[index] = false;
+    open_[index] = 0;
   }
 
   void Class(const Nrbf::Object& object, std::int32_t id) {
-    const ClassInfo& info = *object.classInfo;
-    const auto known = classIds_.find(&info);
-    if (known != classIds_.end()) {
-      Record(RecordType::ClassWithId);
-      I32(id);
-      I32(known->second);
-    } else {
-      classIds_.emplace(&info, id);
-      ClassHeader(info, id);
-    }
-    for (std::size_t i = 0; i < object.values.size(); ++i) {
-      const Value& value = object.values[i];
+    const ClassInfo& info = graph_.ClassOf(object);
+    out_.ClassStart(object.type, info, id);
+    const auto values = graph_.ValuesOf(object);
+    for (std::size_t i = 0; i < values.size(); ++i) {
       if (i < info.memberTypes.size() && info.memberTypes[i].binaryType == BinaryType::Primitive) {
-        Primitive(info.memberTypes[i].primitive, value);
+        Bare(info.memberTypes[i].primitive, values[i]);
       } else {
-        ValueRecord(value);
+        ValueRecord(values[i]);
       }
     }
   }
 
-  void ClassHeader(const ClassInfo& info, std::int32_t id) {
-    const bool typed = !info.memberTypes.empty() || info.memberNames.empty();
-    const bool system = info.library.empty();
-    Record(system ? (typed ? RecordType::SystemClassWithMembersAndTypes : RecordType::SystemClassWithMembers)
-                  : (typed ? RecordType::ClassWithMembersAndTypes : RecordType::ClassWithMembers));
-    I32(id);
-    Text(info.name);
-    I32(static_cast<std::int32_t>(info.memberNames.size()));
-    for (const auto& name : info.memberNames) Text(name);
-    if (typed) {
-      for (const auto& type : info.memberTypes) U8(static_cast<std::uint8_t>(type.binaryType));
-      for (const auto& type : info.memberTypes) AdditionalInfo(type);
-    }
-    if (!system) I32(libraryIds_.at(info.library));
-  }
-
-  void AdditionalInfo(const MemberType& type) {
-    switch (type.binaryType) {
-      case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        U8(static_cast<std::uint8_t>(type.primitive));
-        break;
-      case BinaryType::SystemClass:
-        Text(type.className);
-        break;
-      case BinaryType::Class:
-        Text(type.className);
-        I32(libraryIds_.at(type.library));
-        break;
-      default:
-        break;
-    }
-  }
-
-  // A primitive written bare, where the member or element type already says what it is.
-  void Primitive(PrimitiveType type, const Value& value) {
-    if (type == PrimitiveType::Decimal) {
-      Text(value.kind == Value::Kind::Primitive ? std::string_view(graph_.strings[value.index]) : "0");
-    } else if (type == PrimitiveType::Char) {
-      const auto lead = static_cast<std::uint8_t>(value.bits);
-      UInt(value.bits, lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2);
-    } else {
-      UInt(value.bits, FixedPrimitiveSize(static_cast<std::uint8_t>(type)));
-    }
+  // A slot that holds no primitive of its type is written as zero.
+  void Bare(PrimitiveType type, const Value& value) {
+    const bool primitive = value.kind == Value::Kind::Primitive;
+    const bool decimal = primitive && value.primitive == PrimitiveType::Decimal;
+    out_.Bare(type, primitive && !decimal ? graph_.BitsOf(value) : 0,
+              type == PrimitiveType::Decimal && decimal ? graph_.StringOf(value) : "0");
   }
 
   void ValueRecord(const Value& value) {
     switch (value.kind) {
       case Value::Kind::Null:
-        Record(RecordType::ObjectNull);
+        out_.Null();
         return;
       case Value::Kind::Primitive:
-        Record(RecordType::MemberPrimitiveTyped);
-        U8(static_cast<std::uint8_t>(value.primitive));
-        Primitive(value.primitive, value);
+        if (value.primitive == PrimitiveType::Decimal) {
+          out_.TypedPrimitive(value.primitive, 0, graph_.StringOf(value));
+        } else {
+          out_.TypedPrimitive(value.primitive, graph_.BitsOf(value));
+        }
         return;
       case Value::Kind::String:
-        String(value.index);
+        out_.String(graph_.StringOf(value));
         return;
       case Value::Kind::Object:
         break;
     }
     // A value type is written in place, unless it holds itself: then it is referenced.
     if (graph_.objects[value.index].inlineValue && !open_[value.index]) {
-      Object(value.index, nextInlineId_--);
+      Object(value.index, out_.NewInlineId());
       return;
     }
-    Record(RecordType::MemberReference);
-    I32(IdOf(value.index));
-  }
-
-  void String(std::uint32_t index) {
-    const std::string_view text = graph_.strings[index];
-    const auto [it, added] = stringIds_.emplace(text, nextId_);
-    if (!added) {
-      Record(RecordType::MemberReference);
-      I32(it->second);
-      return;
-    }
-    Record(RecordType::BinaryObjectString);
-    I32(nextId_++);
-    Text(text);
+    out_.Reference(IdOf(value.index));
   }
 
   void Array(const Nrbf::Object& object, std::int32_t id) {
-    const MemberType& element = object.elementType;
-    const bool single = object.lengths.size() == 1;
-    const auto length = single ? object.lengths[0] : 0;
-    if (single && element.binaryType == BinaryType::Primitive) {
-      Record(RecordType::ArraySinglePrimitive);
-      I32(id);
-      I32(length);
-      U8(static_cast<std::uint8_t>(element.primitive));
-      for (const Value& value : object.values) Primitive(element.primitive, value);
+    const MemberType& element = graph_.ElementTypeOf(object);
+    const auto values = graph_.ValuesOf(object);
+    if (out_.ArrayStart(object.type, element, graph_.LengthsOf(object), id)) {
+      for (const Value& value : values) Bare(element.primitive, value);
       return;
     }
-    if (single && (element.binaryType == BinaryType::String || element.binaryType == BinaryType::Object)) {
-      Record(element.binaryType == BinaryType::String ? RecordType::ArraySingleString : RecordType::ArraySingleObject);
-      I32(id);
-      I32(length);
-    } else {
-      Record(RecordType::BinaryArray);
-      I32(id);
-      U8(single ? 0 : 2);  // single or rectangular
-      I32(static_cast<std::int32_t>(object.lengths.size()));
-      for (const auto dimension : object.lengths) I32(dimension);
-      U8(static_cast<std::uint8_t>(element.binaryType));
-      AdditionalInfo(element);
-      if (element.binaryType == BinaryType::Primitive) {
-        for (const Value& value : object.values) Primitive(element.primitive, value);
-        return;
-      }
-    }
-    Elements(object.values);
-  }
-
-  // Array elements, with runs of nulls folded into one record.
-  void Elements(const std::vector<Value>& values) {
+    // Runs of nulls are folded into one record.
     for (std::size_t i = 0; i < values.size();) {
       if (!values[i].IsNull()) {
         ValueRecord(values[i++]);
@@ -250,31 +126,16 @@ class Emitter {
       std::size_t run = 1;
       while (i + run < values.size() && values[i + run].IsNull()) ++run;
       i += run;
-      if (run == 1) {
-        Record(RecordType::ObjectNull);
-      } else if (run < 256) {
-        Record(RecordType::ObjectNullMultiple256);
-        U8(static_cast<std::uint8_t>(run));
-      } else {
-        Record(RecordType::ObjectNullMultiple);
-        I32(static_cast<std::int32_t>(run));
-      }
+      out_.Nulls(run);
     }
   }
 
   const Graph& graph_;
-  std::vector<std::uint8_t> out_;
+  RecordWriter out_;
   std::vector<std::int32_t> objectIds_;
-  std::vector<bool> open_;
-  std::vector<bool> scanned_;
+  std::vector<std::uint8_t> open_;
+  std::vector<std::uint8_t> scanned_;
   std::vector<std::uint32_t> queue_;
-  std::unordered_map<std::string_view, std::int32_t> stringIds_;
-  std::unordered_map<const ClassInfo*, std::int32_t> classIds_;
-  std::unordered_map<std::string, std::int32_t> libraryIds_;
-  std::unordered_set<const ClassInfo*> scannedClasses_;
-  std::string lastLibrary_;
-  std::int32_t nextId_ = 1;
-  std::int32_t nextInlineId_ = -1;
 };
 
 }  // namespace

@@ -17,9 +17,9 @@ inline std::string GraphText(const Graph& graph) {
       case Value::Kind::Null: out += "null"; return;
       case Value::Kind::Primitive:
         out += "p" + std::to_string(static_cast<int>(v.primitive)) + ":" +
-               (v.primitive == PrimitiveType::Decimal ? graph.strings[v.index] : std::to_string(v.bits));
+               (v.primitive == PrimitiveType::Decimal ? std::string(graph.StringOf(v)) : std::to_string(graph.BitsOf(v)));
         return;
-      case Value::Kind::String: out += "\"" + graph.strings[v.index] + "\""; return;
+      case Value::Kind::String: out += "\"" + std::string(graph.StringOf(v)) + "\""; return;
       case Value::Kind::Object: break;
     }
     const auto [it, added] = seen.emplace(v.index, static_cast<int>(seen.size()));
@@ -27,26 +27,28 @@ inline std::string GraphText(const Graph& graph) {
     if (!added) return;
     const Object& o = graph.objects[v.index];
     out += o.inlineValue ? "inline " : " ";
+    const auto values = graph.ValuesOf(o);
     if (o.kind == Object::Kind::Class) {
-      out += o.classInfo->name + "@" + o.classInfo->library + "{";
-      for (std::size_t i = 0; i < o.values.size(); ++i) {
-        out += o.classInfo->memberNames[i];
-        if (!o.classInfo->memberTypes.empty()) {
-          const auto& t = o.classInfo->memberTypes[i];
+      const ClassInfo& info = graph.ClassOf(o);
+      out += info.name + "@" + info.library + "{";
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        out += info.memberNames[i];
+        if (!info.memberTypes.empty()) {
+          const auto& t = info.memberTypes[i];
           out += "/" + std::to_string(static_cast<int>(t.binaryType)) + "." + std::to_string(static_cast<int>(t.primitive)) +
                  t.className + "@" + t.library;
         }
         out += "=";
-        self(self, o.values[i]);
+        self(self, values[i]);
         out += ";";
       }
     } else {
-      const auto& t = o.elementType;
+      const auto& t = graph.ElementTypeOf(o);
       out += "array" + std::to_string(static_cast<int>(t.binaryType)) + "." + std::to_string(static_cast<int>(t.primitive)) +
              t.className + "@" + t.library + "[";
-      for (const auto length : o.lengths) out += std::to_string(length) + ",";
+      for (const auto length : graph.LengthsOf(o)) out += std::to_string(length) + ",";
       out += "]{";
-      for (const auto& element : o.values) {
+      for (const auto& element : values) {
         self(self, element);
         out += ";";
       }

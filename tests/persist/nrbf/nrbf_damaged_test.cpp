@@ -41,6 +41,18 @@ Bytes OneMemberClass(std::int32_t id) {
   b.push_back(2);  // Object
   return b;
 }
+// A system class `id` with two members of type Object.
+Bytes TwoMemberClass(std::int32_t id) {
+  Bytes b = {0x04};
+  I32(b, id);
+  Str(b, "Pair");
+  I32(b, 2);
+  Str(b, "a");
+  Str(b, "b");
+  b.push_back(2);
+  b.push_back(2);
+  return b;
+}
 Bytes Ref(std::int32_t id) {
   Bytes b = {0x09};
   I32(b, id);
@@ -94,6 +106,8 @@ TEST(NrbfDamagedTest, ForgedFilesGiveAClearError) {
       {"two objects that refer to each other",
        Header() + OneMemberClass(1) + Ref(2) + Bytes{0x01, 2, 0, 0, 0, 1, 0, 0, 0} + Ref(1) + kEnd, "cycle"},
       {"a reference to nothing", Header() + OneMemberClass(1) + Ref(7) + kEnd, "does not hold"},
+      {"two references to nothing: the first is named, where it stands",
+       Header() + TwoMemberClass(1) + Ref(8) + Ref(5) + kEnd, "at byte 37: a reference to object 8"},
       {"no header", Bytes{0x06, 1, 0, 0, 0, 0} + kEnd, "does not start with a header"},
       {"format version 2", Bytes{0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 0, 0, 0} + kEnd, "version"},
       {"a reference at the top level", Header() + Ref(1) + kEnd, "cannot stand at the top level"},

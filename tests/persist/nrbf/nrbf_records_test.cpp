@@ -2,6 +2,7 @@
 // files with the records our writer does not choose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "graph_text.h"
@@ -23,21 +24,16 @@ std::shared_ptr<ClassInfo> Class(std::string name, std::string library, std::vec
   return info;
 }
 
-Value AddClass(Graph& g, std::shared_ptr<const ClassInfo> info, std::vector<Value> values, bool inlineValue = false) {
-  Object o;
-  o.classInfo = std::move(info);
-  o.values = std::move(values);
-  o.inlineValue = inlineValue;
-  return g.AddObject(std::move(o));
+// Objects of one layout share its entry in the graph, as the reader gives them.
+Value AddClass(Graph& g, const std::shared_ptr<const ClassInfo>& info, const std::vector<Value>& values,
+               bool inlineValue = false) {
+  const auto known = std::find(g.classes.begin(), g.classes.end(), info);
+  const auto index = known != g.classes.end() ? static_cast<std::uint32_t>(known - g.classes.begin()) : g.AddClass(info);
+  return g.AddClassObject(index, values, inlineValue);
 }
 
-Value AddArray(Graph& g, MemberType element, std::vector<std::int32_t> lengths, std::vector<Value> values) {
-  Object o;
-  o.kind = Object::Kind::Array;
-  o.elementType = std::move(element);
-  o.lengths = std::move(lengths);
-  o.values = std::move(values);
-  return g.AddObject(std::move(o));
+Value AddArray(Graph& g, MemberType element, const std::vector<std::int32_t>& lengths, const std::vector<Value>& values) {
+  return g.AddArray(g.AddType(std::move(element)), lengths, values);
 }
 
 const MemberType kInt{BinaryType::Primitive, PrimitiveType::Int32, {}, {}};
@@ -57,9 +53,9 @@ const std::vector<Case> kCases = {
                           {BinaryType::Primitive, PrimitiveType::Int64, {}, {}},
                           {BinaryType::Primitive, PrimitiveType::Double, {}, {}},
                           {BinaryType::Primitive, PrimitiveType::DateTime, {}, {}}, kString, kString});
-       g.root = AddClass(g, info, {Value::Int32(-5), Value::Boolean(true), Value::Primitive(PrimitiveType::Int64, ~0ull),
-                                   Value::Primitive(PrimitiveType::Double, 0x400921FB54442D18ull),
-                                   Value::Primitive(PrimitiveType::DateTime, (2ull << 62) | 12345), g.AddString("日本語"),
+       g.root = AddClass(g, info, {Value::Int32(-5), Value::Boolean(true), g.AddPrimitive(PrimitiveType::Int64, ~0ull),
+                                   g.AddPrimitive(PrimitiveType::Double, 0x400921FB54442D18ull),
+                                   g.AddPrimitive(PrimitiveType::DateTime, (2ull << 62) | 12345), g.AddString("日本語"),
                                    Value::Null()});
        return g;
      }},
@@ -75,9 +71,9 @@ const std::vector<Case> kCases = {
     {"untyped members carry typed primitives", [] {
        Graph g;
        auto inner = Class("Lib.Inner", "Lib", {"x"}, {});
-       const Value child = AddClass(g, inner, {Value::Primitive(PrimitiveType::Int16, 0xFFFF)});
+       const Value child = AddClass(g, inner, {g.AddPrimitive(PrimitiveType::Int16, 0xFFFF)});
        auto outer = Class("Sys.Outer", "", {"a", "b", "c"}, {});
-       g.root = AddClass(g, outer, {Value::Primitive(PrimitiveType::UInt64, 1ull << 63), child, g.AddString("s")});
+       g.root = AddClass(g, outer, {g.AddPrimitive(PrimitiveType::UInt64, 1ull << 63), child, g.AddString("s")});
        return g;
      }},
     {"runs of nulls of one, a few and many", [] {
@@ -101,13 +97,12 @@ const std::vector<Case> kCases = {
                             {BinaryType::PrimitiveArray, PrimitiveType::Char, {}, {}},
                             {BinaryType::PrimitiveArray, PrimitiveType::Decimal, {}, {}}});
        const auto prim = [](PrimitiveType t) { return MemberType{BinaryType::Primitive, t, {}, {}}; };
-       Value decimal = Value::Primitive(PrimitiveType::Decimal, 0);
-       decimal.index = g.AddString("-12.50").index;
+       const Value decimal = g.AddDecimal("-12.50");
        g.root = AddClass(g, holder,
                          {AddArray(g, prim(PrimitiveType::Int32), {2}, {Value::Int32(7), Value::Int32(-1)}),
-                          AddArray(g, prim(PrimitiveType::Byte), {1}, {Value::Primitive(PrimitiveType::Byte, 255)}),
+                          AddArray(g, prim(PrimitiveType::Byte), {1}, {g.AddPrimitive(PrimitiveType::Byte, 255)}),
                           AddArray(g, prim(PrimitiveType::Char), {2},
-                                   {Value::Primitive(PrimitiveType::Char, 'A'), Value::Primitive(PrimitiveType::Char, 0x82E3E3)}),
+                                   {g.AddPrimitive(PrimitiveType::Char, 'A'), g.AddPrimitive(PrimitiveType::Char, 0x82E3E3)}),
                           AddArray(g, prim(PrimitiveType::Decimal), {1}, {decimal})});
        return g;
      }},
@@ -121,6 +116,15 @@ const std::vector<Case> kCases = {
        const Value rect = AddArray(g, kInt, {2, 3}, grid);
        auto holder = Class("Sys.Holder", "", {"cells", "grid"}, {kObject, kObject});
        g.root = AddClass(g, holder, {cells, rect});
+       return g;
+     }},
+    {"a reference back to an object that refers on, without a cycle", [] {
+       Graph g;
+       auto node = Class("Sys.Node", "", {"next"}, {kObject});
+       const Value leaf = AddClass(g, node, {Value::Null()});
+       const Value holder = AddClass(g, node, {leaf});
+       const Value other = AddClass(g, node, {holder});
+       g.root = AddArray(g, kObject, {2}, {holder, other});
        return g;
      }},
     {"value types written in place", [] {
@@ -154,9 +158,9 @@ TEST(NrbfRecordsTest, ReadsRecordsOurWriterDoesNotChoose) {
       0x0B};
   const ReadResult read = Read(offsetArray);
   ASSERT_TRUE(read.graph) << read.error;
-  const Object& array = read.graph->objects[read.graph->root.index];
-  ASSERT_EQ(array.values.size(), 2u);
-  EXPECT_EQ(array.values[1].AsInt32(), 8);
+  const auto elements = read.graph->ValuesOf(read.graph->ObjectOf(read.graph->root));
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[1].AsInt32(), 8);
 
   Graph text;
   text.root = text.AddString("root");

@@ -1,6 +1,6 @@
-#include "persist/save_graph_builder.h"
+#include "save_graph_builder.h"
 
-namespace ADV::Manager {
+namespace ADV::Manager::Testing {
 namespace {
 
 using Nrbf::Value;
@@ -22,43 +22,32 @@ std::int32_t BucketCount(std::size_t entries) {
 
 }  // namespace
 
-SaveGraphBuilder::SaveGraphBuilder() : layouts_(SaveLayouts::Get()) {}
+SaveGraphBuilder::SaveGraphBuilder()
+    : layouts_(SaveLayouts::Get()), graph_(layouts_.prototype), comparers_(graph_.classes.size()) {}
 
-Value SaveGraphBuilder::ClassObject(const ClassPtr& info, std::vector<Value> values, bool inlineValue) {
-  Nrbf::Object object;
-  object.classInfo = info;
-  object.values = std::move(values);
-  object.inlineValue = inlineValue;
-  return graph_.AddObject(std::move(object));
+Value SaveGraphBuilder::Array(TypeIndex element, std::size_t length) {
+  return graph_.AddArray(element, static_cast<std::int32_t>(length));
 }
 
-Value SaveGraphBuilder::Array(const Nrbf::MemberType& element, std::vector<Value> values) {
-  Nrbf::Object object;
-  object.kind = Nrbf::Object::Kind::Array;
-  object.elementType = element;
-  object.lengths = {static_cast<std::int32_t>(values.size())};
-  object.values = std::move(values);
-  return graph_.AddObject(std::move(object));
+void SaveGraphBuilder::SetElement(Value array, std::size_t index, Value element) {
+  graph_.ValuesOf(graph_.objects[array.index])[index] = element;
 }
 
-Value SaveGraphBuilder::List(const ListLayout& layout, std::vector<Value> items) {
-  const auto size = Value::Int32(static_cast<std::int32_t>(items.size()));
-  const Value array = Array(layout.element, std::move(items));
+Value SaveGraphBuilder::List(const ListLayout& layout, Value array) {
+  const auto size = Value::Int32(static_cast<std::int32_t>(graph_.objects[array.index].count));
   return ClassObject(layout.list, {array, size, size});
 }
 
-Value SaveGraphBuilder::Dictionary(const DictionaryLayout& layout, std::vector<std::pair<Value, Value>> pairs) {
-  auto [known, added] = comparers_.try_emplace(layout.comparer.get());
-  if (added) known->second = ClassObject(layout.comparer, {});
-  const Value comparer = known->second;
+Value SaveGraphBuilder::Dictionary(const DictionaryLayout& layout, const Pairs& pairs) {
+  Value& comparer = comparers_[layout.comparer];
+  if (comparer.IsNull()) comparer = ClassObject(layout.comparer, {});
   const auto version = Value::Int32(static_cast<std::int32_t>(pairs.size()));
   if (pairs.empty()) return ClassObject(layout.empty, {version, comparer, Value::Int32(0)});
-  std::vector<Value> entries;
-  entries.reserve(pairs.size());
-  for (auto& [key, value] : pairs) entries.push_back(ClassObject(layout.pair, {key, value}, true));
-  const Value buckets = Value::Int32(BucketCount(pairs.size()));
-  const Value array = Array(layout.pairElement, std::move(entries));
-  return ClassObject(layout.full, {version, comparer, buckets, array});
+  const Value array = Array(layout.pairElement, pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    SetElement(array, i, ClassObject(layout.pair, {pairs[i].first, pairs[i].second}, true));
+  }
+  return ClassObject(layout.full, {version, comparer, Value::Int32(BucketCount(pairs.size())), array});
 }
 
 Value SaveGraphBuilder::OptionalString(const std::optional<std::string>& text) {
@@ -66,41 +55,38 @@ Value SaveGraphBuilder::OptionalString(const std::optional<std::string>& text) {
 }
 
 Value SaveGraphBuilder::Sparse(const ADV::Common::SparseArray<int>& array) {
-  std::vector<std::pair<Value, Value>> pairs;
+  Pairs pairs;
   pairs.reserve(array.Store().size());
   for (const auto& [index, value] : array.Store()) pairs.emplace_back(Value::Int32(index), Value::Int32(value));
-  return ClassObject(layouts_.sparseArray, {Dictionary(layouts_.intInt, std::move(pairs))});
+  return ClassObject(layouts_.sparseArray, {Dictionary(layouts_.intInt, pairs)});
 }
 
 Value SaveGraphBuilder::StringList(const std::vector<std::string>& strings) {
-  std::vector<Value> items;
-  items.reserve(strings.size());
-  for (const auto& text : strings) items.push_back(String(text));
-  return List(layouts_.stringList, std::move(items));
+  const Value array = Array(layouts_.stringList.element, strings.size());
+  for (std::size_t i = 0; i < strings.size(); ++i) SetElement(array, i, String(strings[i]));
+  return List(layouts_.stringList, array);
 }
 
 Value SaveGraphBuilder::IntList(const std::vector<int>& ints) {
-  std::vector<Value> items;
-  items.reserve(ints.size());
-  for (const int value : ints) items.push_back(Value::Int32(value));
-  return List(layouts_.intList, std::move(items));
+  const Value array = Array(layouts_.intList.element, ints.size());
+  for (std::size_t i = 0; i < ints.size(); ++i) SetElement(array, i, Value::Int32(ints[i]));
+  return List(layouts_.intList, array);
 }
 
 Value SaveGraphBuilder::Frames(const std::vector<StackFrame>& frames) {
-  std::vector<Value> items;
-  items.reserve(frames.size());
-  for (const auto& frame : frames) {
-    items.push_back(ClassObject(layouts_.stackFrame, {String(frame.Name), Value::Int32(frame.ProgramCounter)}));
+  const Value array = Array(layouts_.stackElement, frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SetElement(array, i,
+               ClassObject(layouts_.stackFrame, {String(frames[i].Name), Value::Int32(frames[i].ProgramCounter)}));
   }
   const auto size = Value::Int32(static_cast<std::int32_t>(frames.size()));
-  const Value array = Array(layouts_.stackElement, std::move(items));
   return ClassObject(layouts_.stack, {array, size, size});
 }
 
 Value SaveGraphBuilder::LogItemObject(const LogItemPtr& item) {
   if (!item) return Value::Null();
-  auto [known, added] = logItems_.try_emplace(item.get());
-  if (!added) return known->second;
+  const auto known = logItems_.find(item.get());
+  if (known != logItems_.end()) return known->second;
   const LogItem& i = *item;
   const Value bgm = ClassObject(layouts_.bgmState, {String(i.BGMState.FileName), Value::Boolean(i.BGMState.IsPause)});
   const Value se = ClassObject(layouts_.soundState,
@@ -110,15 +96,14 @@ Value SaveGraphBuilder::LogItemObject(const LogItemPtr& item) {
       {String(i.CharaName), String(i.Text), String(i.ScriptFileName), Value::Int32(i.StartLineNumber),
        Value::Int32(i.LineNumber), StringList(i.VoiceFileName), Frames(i.StackFrames), bgm, se,
        String(i.ChoiceSelect), String(i.ChoiceAnswer), IntList(i.Choices)});
-  logItems_[item.get()] = object;  // the map may have grown since `known` was taken
+  logItems_.emplace(item.get(), object);
   return object;
 }
 
 Value SaveGraphBuilder::LogList(const std::vector<LogItemPtr>& log) {
-  std::vector<Value> items;
-  items.reserve(log.size());
-  for (const auto& item : log) items.push_back(LogItemObject(item));
-  return List(layouts_.logList, std::move(items));
+  const Value array = Array(layouts_.logList.element, log.size());
+  for (std::size_t i = 0; i < log.size(); ++i) SetElement(array, i, LogItemObject(log[i]));
+  return List(layouts_.logList, array);
 }
 
 Value SaveGraphBuilder::SaveDataObject(const SaveData& data, TimeKind kind) {
@@ -131,20 +116,24 @@ Value SaveGraphBuilder::SaveDataObject(const SaveData& data, TimeKind kind) {
     scenario = ClassObject(layouts_.scenario, {OptionalString(s.Name), OptionalString(s.Title),
                                                OptionalString(s.Subtitle), OptionalString(s.Route)});
   }
-  return ClassObject(layouts_.saveData, {Value::Primitive(Nrbf::PrimitiveType::DateTime, time), Sparse(data.lflg),
+  return ClassObject(layouts_.saveData, {graph_.AddPrimitive(Nrbf::PrimitiveType::DateTime, time), Sparse(data.lflg),
                                          Sparse(data.lwrk), LogList(data.Log), scenario});
 }
 
 Nrbf::Graph SaveGraphBuilder::Slots(const SaveDataMap& slots) && {
-  // About ten objects and ten strings per log item: growing the graph costs more than this.
+  // Each log item makes about eleven objects, thirty-six values and ten strings; growing the
+  // pools as they fill would copy them again and again.
   std::size_t items = 0;
   for (const auto& [slot, data] : slots) items += data.Log.size();
-  graph_.objects.reserve(items * 10 + slots.size() * 12 + 8);
+  graph_.objects.reserve(items * 11 + slots.size() * 12 + 8);
+  graph_.values.reserve(items * 36 + slots.size() * 40 + 16);
   graph_.strings.reserve(items * 10 + slots.size() * 4);
-  std::vector<std::pair<Value, Value>> pairs;
+  graph_.text.reserve(items * 96);
+  logItems_.reserve(items);
+  Pairs pairs;
   pairs.reserve(slots.size());
   for (const auto& [slot, data] : slots) pairs.emplace_back(Value::Int32(slot), SaveDataObject(data, TimeKind::Local));
-  graph_.root = Dictionary(layouts_.slots, std::move(pairs));  // the writer puts the root first
+  graph_.root = Dictionary(layouts_.slots, pairs);  // the writer puts the root first
   return std::move(graph_);
 }
 
@@ -154,18 +143,20 @@ Nrbf::Graph SaveGraphBuilder::One(const SaveData& data, TimeKind kind) && {
 }
 
 Nrbf::Graph SaveGraphBuilder::Global(const GlobalDataItem& global) && {
-  std::vector<Value> lists;
-  for (const auto& list : global.FavoriteVoiceLists) lists.push_back(LogList(list));
-  std::vector<std::pair<Value, Value>> read;
+  const Value lists = Array(layouts_.logListList.element, global.FavoriteVoiceLists.size());
+  for (std::size_t i = 0; i < global.FavoriteVoiceLists.size(); ++i) {
+    SetElement(lists, i, LogList(global.FavoriteVoiceLists[i]));
+  }
+  Pairs read;
   for (const auto& [script, lines] : global.AlreadyReadDic) read.emplace_back(String(script), IntList(lines));
-  std::vector<std::pair<Value, Value>> appeared;
+  Pairs appeared;
   for (const auto& [chara, flag] : global.AppearedCharacterList) appeared.emplace_back(Value::Int32(chara), Value::Boolean(flag));
   graph_.root = ClassObject(layouts_.globalData,
-                            {List(layouts_.logListList, std::move(lists)), Sparse(global.gflg), Sparse(global.gwrk),
-                             Dictionary(layouts_.stringIntList, std::move(read)),
-                             StringList(global.AlreadyReadSceneList), StringList(global.AlreadySawCGList),
-                             StringList(global.AlreadySawMovieList), Dictionary(layouts_.intBool, std::move(appeared))});
+                            {List(layouts_.logListList, lists), Sparse(global.gflg), Sparse(global.gwrk),
+                             Dictionary(layouts_.stringIntList, read), StringList(global.AlreadyReadSceneList),
+                             StringList(global.AlreadySawCGList), StringList(global.AlreadySawMovieList),
+                             Dictionary(layouts_.intBool, appeared)});
   return std::move(graph_);
 }
 
-}  // namespace ADV::Manager
+}  // namespace ADV::Manager::Testing
