@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kFileListName = "FileList.json";
 constexpr std::string_view kStreamingFolder = "StreamingAssets";
+constexpr std::string_view kBundledArchiveFolder = "AssetBundles";
 
 std::shared_ptr<const ADV::Manager::FileTable> EmptyTable() {
   return std::make_shared<const ADV::Manager::FileTable>();
@@ -152,11 +153,23 @@ ResourceManager::FileTable ResourceManager::ArchiveFileList(const AssetArchive& 
 }
 
 std::optional<fs::path> ResourceManager::FindBundleFile(std::string_view name) {
-  const Engine::FolderRoot folder(GetState().environment.dataFolder / "AssetBundles" / "Android",
-                                  "folder of imported archives");
+  const ResourceEnvironment& environment = GetState().environment;
+  // Downloaded archives in the data folder come first; a game that ships an archive in its own
+  // folder still finds it there when nothing has been installed.
+  const Engine::FolderRoot downloaded(environment.dataFolder / "AssetBundles" / "Android",
+                                      "folder of imported archives");
+  if (std::optional<fs::path> file = FindBundleIn(downloaded, name)) return file;
+  if (environment.gameFolder.empty()) return std::nullopt;
+  const Engine::FolderRoot bundled(environment.gameFolder / kBundledArchiveFolder,
+                                   "game folder's archives");
+  return FindBundleIn(bundled, name);
+}
+
+std::optional<fs::path> ResourceManager::FindBundleIn(const Engine::FolderRoot& folder, std::string_view name) {
+  std::error_code ec;
+  if (!folder.Exists()) return std::nullopt;
   const std::optional<fs::path> path = folder.Resolve(name);
   if (!path) return std::nullopt;
-  std::error_code ec;
   if (fs::is_regular_file(*path, ec)) return path;
   const std::optional<fs::path> zipped = folder.Resolve(std::string(name) + ".zip");
   if (zipped && fs::is_regular_file(*zipped, ec)) return zipped;

@@ -58,8 +58,9 @@ class ResourceManager {
     return ADV::Manager::PrefiexedAsset<std::vector<T>>(std::move(assets), std::move(loader));
   }
 
-  // Opens <data folder>/AssetBundles/Android/<name> (or <name>.zip) and adds it to the imports
-  // under `loadAs`, else under `name`; an earlier import under that key is replaced.
+  // Opens <data folder>/AssetBundles/Android/<name> (or <name>.zip), else the same name in the
+  // game folder's AssetBundles/, and adds it to the imports under `loadAs`, else under `name`;
+  // an earlier import under that key is replaced.
   static ADV::Manager::BundleLoader ImportBundle(std::string_view name,
                                                  std::optional<std::string> loadAs = std::nullopt);
   // The table of the names `sourceAssets` serves; without an archive, the game's own table
@@ -102,4 +103,5 @@ class ResourceManager {
   static FileTable BuiltInFileList();
   static FileTable ArchiveFileList(const ADV::Manager::AssetArchive& archive);
   static std::optional<std::filesystem::path> FindBundleFile(std::string_view name);
+  static std::optional<std::filesystem::path> FindBundleIn(const Engine::FolderRoot& folder, std::string_view name);
 };

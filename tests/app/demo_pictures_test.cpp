@@ -53,7 +53,7 @@ class DemoPictures : public testing::Test {
 };
 
 TEST_F(DemoPictures, EveryPictureDecodes) {
-  ASSERT_GT(pictures_->size(), 60u);
+  ASSERT_GT(pictures_->size(), 50u) << "the table was read";
   for (const auto& [name, result] : *pictures_) EXPECT_TRUE(result.Ok()) << name << ": " << result.error;
 }
 

@@ -201,10 +201,10 @@ TEST_F(Runner, GameFontOutsideTheGameFolderIsRefused) {
   EXPECT_EQ(Dump()["lflg"], (Json{{"1", 1}}));
 }
 
-// Save, load and quit from the input file on the demo game: the trace tells of each, the loaded
+// Save, load and quit from the input file on the sample game of tests/fixtures: the trace tells of each, the loaded
 // position shows the line that was on screen at the save, and quitting ends the run as asked.
 TEST_F(Runner, SaveLoadAndQuitFromTheInputFile) {
-  options_.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "game").string();
+  options_.gameDir = (fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sample_game").string();
   options_.frames = 1000;
   std::ofstream(temp_ / "input.txt") << "200 save 3\n300 tap 640 360\n310 tap 640 360\n400 load 3\n600 quit\n";
   options_.inputFile = (temp_ / "input.txt").string();

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-const fs::path kSample = fs::path(ADVPLAY_SOURCE_DIR) / "game";
+const fs::path kSample = fs::path(ADVPLAY_SOURCE_DIR) / "tests/fixtures/sample_game";
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo game in a real window under Xvfb: a click on the message window completes the line
+# The sample game of tests/fixtures in a real window under Xvfb: a click on the message window completes the line
 # being revealed, the next click goes on to the next line, Enter goes on as a click does, and
 # at the first choice the Down key and Enter answer with the second answer. While a line waits
 # the app's CPU use is measured and printed (for the record; it is not checked).
@@ -13,11 +13,11 @@ if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
 fi
 
 source "$(dirname "$0")/app_support.sh"
-# The demo game with its second line made as long as the window holds (three lines, about two
+# The game with its second line made as long as the window holds (three lines, about two
 # seconds of reveal), so that a click meant for the middle of the reveal lands there even on a
 # busy machine.
 game=$(mktemp -d)
-cp -r "$source_dir/game/." "$game"
+cp -r "$source_dir/tests/fixtures/sample_game/." "$game"
 sed -i 's/ホームの灯りだけが、やけに明るく見えた。/ホームの灯りだけが、やけに明るく見えた。ベンチには誰もいない。風が少しだけ冷たくなって、遠くで踏切の鐘が鳴り始めた。/' \
   "$game/scripts/prologue.txt"
 start_app --game "$game"

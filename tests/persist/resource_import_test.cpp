@@ -156,5 +156,51 @@ TEST_F(Imports, TheCallStackSwapsImportsAndTheLocalArchive) {
   EXPECT_EQ(Texture("face01"), "system face01");
 }
 
+// A game may ship archives in its own AssetBundles/ folder: they are found when the data folder
+// has no archive of that name, the data folder's (a downloaded update) wins when both have one,
+// and the game's folder keeps its paths inside as the data folder does.
+struct BundledCase {
+  const char* name;
+  const char* inData;  // the file name under data/AssetBundles/Android/, or null
+  const char* inGame;  // the file name under game/AssetBundles/, or null
+  const char* content; // what `x/face01` loads
+};
+
+class BundledImports : public ResourceTest, public testing::WithParamInterface<BundledCase> {};
+
+TEST_P(BundledImports, TheDataFolderFirstThenTheGameFolder) {
+  const BundledCase& c = GetParam();
+  WriteGame("FileList.json", R"({"face01": ["Resources", "images/face01"]})");
+  WriteGame("images/face01.png", "system face01");
+  if (c.inData) temp.CopyIn(kFixtures / "a.zip", std::string("data/AssetBundles/Android/") + c.inData);
+  if (c.inGame) temp.CopyIn(kFixtures / "b.zip", std::string("game/AssetBundles/") + c.inGame);
+  Start();
+  Engine::Log::Capture log;
+  const BundleLoader loader = ResourceManager::ImportBundle("pack", "x");
+  EXPECT_EQ(Content(ResourceManager::LoadResource<TextureAsset>("x/face01").Asset()), c.content);
+  EXPECT_EQ(static_cast<bool>(loader.Bundle()), c.inData || c.inGame);
+  EXPECT_EQ(log.Contains("cannot import the archive"), !c.inData && !c.inGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BundledImports,
+    testing::Values(BundledCase{"OnlyInTheGameFolder", nullptr, "pack.zip", "b face01"},
+                    BundledCase{"InTheGameFolderWithoutExtension", nullptr, "pack", "b face01"},
+                    BundledCase{"TheDataFolderWins", "pack.zip", "pack.zip", "a face01"},
+                    BundledCase{"OnlyInTheDataFolder", "pack", nullptr, "a face01"},
+                    BundledCase{"InNeither", nullptr, nullptr, "system face01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResourceTest, AGameFolderArchiveLinkedFromOutsideIsRefused) {
+  const auto outside = temp.CopyIn(kFixtures / "a.zip", "elsewhere/a.zip");
+  temp.MakeFolder("game/AssetBundles");
+  std::filesystem::create_symlink(outside, Game() / "AssetBundles/linked.zip");
+  Start();
+  Engine::Log::Capture log;
+  EXPECT_FALSE(ResourceManager::ImportBundle("linked").Bundle());
+  EXPECT_TRUE(log.Contains("a link leads out of the game folder's archives"));
+  EXPECT_FALSE(ResourceManager::ImportBundle("../FileList.json").Bundle()) << "nor does a path climb out";
+}
+
 }  // namespace
 }  // namespace PersistTest
