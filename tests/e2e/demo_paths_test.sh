@@ -8,7 +8,7 @@
 # tried in a further run, so nothing about the demo's choices is written here. Runs of one
 # round go side by side, each with a data folder of its own (global flags start empty).
 # With "list-unrun" as third argument, lines that never ran are listed but do not fail the
-# test: for a game still being written (the build's ADVPLAY_DEMO_COMPLETE switch).
+# test: for a game still being written.
 # Usage: demo_paths_test.sh PATH/TO/advplay GAME_DIR [list-unrun]
 set -euo pipefail
 
