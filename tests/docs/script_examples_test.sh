@@ -13,10 +13,11 @@ scripts=$source_dir/game/scripts
 failures=0
 examples=0
 
+# trim TEXT: sets trimmed to TEXT without its leading and trailing blanks (no subshell: the
+# scripts' lines are many).
 trim() {
-  local text=$1
-  text=${text#"${text%%[![:space:]]*}"}
-  printf '%s' "${text%"${text##*[![:space:]]}"}"
+  trimmed=${1#"${1%%[![:space:]]*}"}
+  trimmed=${trimmed%"${trimmed##*[![:space:]]}"}
 }
 
 # matches WANTED LINE: whether a script line stands for the example's line.
@@ -40,7 +41,7 @@ check_example() {
   fi
   local -a script_lines=()
   local raw
-  while IFS= read -r raw || [ -n "$raw" ]; do script_lines+=("$(trim "$raw")"); done <"$file"
+  while IFS= read -r raw || [ -n "$raw" ]; do trim "$raw"; script_lines+=("$trimmed"); done <"$file"
   local next=0 wanted i found
   for wanted in "${block[@]}"; do
     [ -z "$wanted" ] || [ "$wanted" = "…" ] && continue
@@ -75,7 +76,8 @@ while IFS= read -r raw || [ -n "$raw" ]; do
   fi
   [ -z "$name" ] && continue
   if [[ $raw == "    "* ]]; then
-    block+=("$(trim "$raw")")
+    trim "$raw"
+    block+=("$trimmed")
     in_block=1
   elif [ -z "$raw" ]; then
     [ "$in_block" -eq 1 ] && block+=("")
