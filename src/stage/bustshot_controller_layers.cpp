@@ -100,6 +100,8 @@ void BustshotController::SetLayers(const std::optional<Names>& filenames, float 
   const Engine::Vector2 pivot = transform().Pivot();
   ClearNamespaces();
   ClearLayer();
+  // Only the layers of this list are named afterwards: the state dump reports these names.
+  textureNames_ = {};
   for (std::size_t i = 0; i < filenames->size() && i < 3; ++i) {
     const std::string& name = (*filenames)[i];
     if (name.empty()) continue;

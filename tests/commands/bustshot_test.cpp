@@ -131,6 +131,15 @@ TEST_F(BustshotCommandTest, AnEmptyFirstNameKeepsTheBodyAndCrossFadesTheExpressi
   EXPECT_EQ(stage_.renderer.Float(B(0).Material(), "tex0visible"), 1.0f);
 }
 
+TEST_F(BustshotCommandTest, ALayerLeftOutOfTheListIsDroppedAndNoLongerNamed) {
+  // The state dump reports these names: a stale one shows a layer that is not drawn.
+  RunFor("bustshot0 body+smile+blink", 0.6);
+  RunFor("bustshot0 +frown", 0.6);
+  EXPECT_EQ(B(0).LayerName(1), "frown");
+  EXPECT_EQ(B(0).LayerName(2), "");
+  EXPECT_EQ(stage_.renderer.Float(B(0).Material(), "tex2visible"), 0.0f);
+}
+
 TEST_F(BustshotCommandTest, AsynchronousLinesWaitForEachOtherAndStartTogether) {
   EXPECT_EQ(Run(".bustshot1 body X:-200"), 1);
   EXPECT_EQ(Run(".bustshot2 body X:200"), 1);

@@ -95,7 +95,7 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::BuildView() {
-  Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV");
+  Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV", true);
   if (!screen) return;
   ADV::Manager::MessageContext context;
   context.loop = &loop_;

@@ -33,7 +33,7 @@ std::unique_ptr<LayoutReader> ScreenManager::ReadLayout(const std::string& path)
   return layout;
 }
 
-Screen* ScreenManager::LoadScreen(std::string_view name) {
+Screen* ScreenManager::LoadScreen(std::string_view name, bool drivenByCaller) {
   if (!IsValidName(name)) {
     Log::Error("screen name \"" + std::string(name) + "\" cannot name a layout file; nothing loaded");
     return nullptr;
@@ -54,7 +54,7 @@ Screen* ScreenManager::LoadScreen(std::string_view name) {
   screens_.push_back(std::make_unique<Screen>(std::string(name), root, std::move(layout), *this));
   Screen& screen = *screens_.back();
   screen.controller_ = ScreenControllers::Create(name);
-  if (!screen.controller_) Log::Info("screen '" + std::string(name) + "' has no controller; it shows its layout only");
+  if (!screen.controller_ && !drivenByCaller) Log::Info("screen '" + std::string(name) + "' has no controller; it shows its layout only");
   Tell("load", name);
   if (screen.controller_) screen.controller_->Start(screen);
   return &screen;

@@ -33,7 +33,9 @@ class ScreenManager {
 
   // The screen on top of the others; the one already open under that name if there is one. Null
   // (logged) only for a name that cannot be a file name.
-  Screen* LoadScreen(std::string_view name);
+  // `drivenByCaller`: the caller works the screen itself (the game screen), so the lack of a
+  // registered controller is expected and not reported.
+  Screen* LoadScreen(std::string_view name, bool drivenByCaller = false);
   // False when no screen of that name is open.
   bool UnloadScreen(std::string_view name);
   // Open screens by name, the first loaded first.
