@@ -41,8 +41,7 @@ T& As(void* target) {
 
 SaveStreamReader::SaveStreamReader(BytesView bytes)
     : size_(bytes.size()), in_(bytes), layouts_(in_, kLimits.maxMembers), budget_(SaveGraphReader::kEntryBudget) {
-  // A full slot file spends about thirty bytes on an object; growing by doubling would copy.
-  queue_.reserve(std::min<std::size_t>(bytes.size() / 64, std::size_t{1} << 20) + 16);
+  // A full slot file spends about thirty bytes on an id; growing by doubling would copy.
   ids_.reserve(std::min<std::size_t>(bytes.size() / 16, kLimits.maxObjects) + 16);
 }
 
@@ -67,15 +66,12 @@ bool SaveStreamReader::Run(StreamRole rootRole, void* root) {
   for (;;) {
     std::uint8_t type = 0;
     if (!NextType(type)) return false;
-    if (type == Tag(RecordType::MessageEnd)) return head_ == queue_.size();
+    if (type == Tag(RecordType::MessageEnd)) return queue_.empty();
     // Breadth first, the next object is the one named first of those not read yet.
-    if (head_ == queue_.size()) return false;
-    const Pending pending = queue_[head_++];
+    if (queue_.empty()) return false;
+    const Pending pending = queue_.front();
+    queue_.pop_front();
     if (!Top(type, pending)) return false;
-    if (head_ > 4096 && head_ * 2 > queue_.size()) {
-      queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
-      head_ = 0;
-    }
   }
 }
 
@@ -155,9 +151,13 @@ bool SaveStreamReader::ClassStart(std::uint8_t type, StreamRole role, bool inlin
   if (type == Tag(RecordType::ClassWithId)) {
     std::int32_t metadataId = 0;
     if (!in_.I32(id, "an object id") || !in_.I32(metadataId, "a metadata id")) return false;
-    const auto declared = classes_.DeclaredBy(metadataId);
-    if (!declared) return false;
-    cls = *declared;
+    auto& last = lastClass_[static_cast<std::size_t>(role)];
+    if (last.first != metadataId || metadataId == 0) {
+      const auto declared = classes_.DeclaredBy(metadataId);
+      if (!declared) return false;
+      last = {metadataId, *declared};
+    }
+    cls = last.second;
   } else if (type == Tag(RecordType::ClassWithMembersAndTypes) ||
              type == Tag(RecordType::SystemClassWithMembersAndTypes)) {
     Nrbf::ClassInfo info;
@@ -396,11 +396,10 @@ bool SaveStreamReader::ReadDictionary(std::uint32_t cls, StreamRole pairsRole, v
 bool SaveStreamReader::ReadList(StreamRole arrayRole, void* target) {
   bool pushed = false;
   if (!Link(arrayRole, target, &pushed)) return false;
-  const std::size_t at = queue_.size() - 1;
   int size = 0, version = 0;
   if (!Int(size) || !Int(version) || size < 0 || size >= (1 << kCountBits)) return false;
   if (!pushed) return size == 0;
-  queue_[at].roleAndCount |= static_cast<std::uint32_t>(size) << 8;
+  queue_.back().roleAndCount |= static_cast<std::uint32_t>(size) << 8;
   return true;
 }
 

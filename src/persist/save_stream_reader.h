@@ -6,7 +6,9 @@
 // what a file means and of what is wrong with it; what this reader gives, that one gives too.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,8 +96,10 @@ class SaveStreamReader {
   Nrbf::ByteCursor in_;
   Nrbf::LayoutReader layouts_;
   SaveStreamClasses classes_;
-  std::vector<Pending> queue_;
-  std::size_t head_ = 0;
+  // Chunks freed at the front are taken again at the back, so the queue stays in warm memory.
+  std::deque<Pending> queue_;
+  // The class met last at each place: objects of one place are almost always of one class.
+  std::array<std::pair<std::int32_t, std::uint32_t>, kStreamRoleCount> lastClass_{};
   std::vector<std::uint32_t> ids_;  // by positive id, up to the highest seen
   std::int32_t maxId_ = 0;
   std::int32_t minInlineId_ = 0;
