@@ -71,6 +71,14 @@ bool SaveStreamReader::Run(StreamRole rootRole, void* root) {
     if (queue_.empty()) return false;
     const Pending pending = queue_.front();
     queue_.pop_front();
+    // The targets were made long before, when first named; asking for them ahead hides the wait.
+    constexpr std::size_t kAhead = 6;
+    if (queue_.size() > kAhead) {
+      const auto* ahead = static_cast<const char*>(queue_[kAhead].target);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     if (!Top(type, pending)) return false;
   }
 }
