@@ -50,6 +50,22 @@ void BM_DecodeSlots(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSlots)->Unit(benchmark::kMillisecond);
 
+// Start-up reads the file once and keeps what it read for the whole session: the freeing,
+// which the benchmark above counts as well, is left out here.
+void BM_DecodeSlotsKept(benchmark::State& state) {
+  const auto codec = ADV::Manager::NrbfSaveCodec();
+  const auto encoded = codec.encodeSlots(LargestSlots());
+  for (auto _ : state) {
+    auto decoded = codec.decodeSlots(encoded);
+    if (!decoded.value) state.SkipWithError(decoded.error.c_str());
+    benchmark::DoNotOptimize(decoded.value);
+    state.PauseTiming();
+    decoded = {};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DecodeSlotsKept)->Unit(benchmark::kMillisecond);
+
 // The same file through the object graph: what a file of an unusual form costs.
 void BM_DecodeSlotsThroughGraph(benchmark::State& state) {
   const auto encoded = ADV::Manager::NrbfSaveCodec().encodeSlots(LargestSlots());
