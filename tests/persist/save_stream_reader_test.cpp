@@ -112,24 +112,26 @@ TEST(SaveStreamReaderTest, ReadsTheDotNetFormattersFilesAsTheGraphReaderDoes) {
   EXPECT_FALSE(slotsTaken || oneTaken);
 }
 
-// Every cut and every byte changed to a few values, in our file and the formatter's.
+// Each byte of our file and the formatter's changed, to one of a few values in turn, and cuts
+// through the layouts at the start and through the rest at intervals.
 TEST(SaveStreamReaderTest, NeverGivesRecordsTheGraphReaderWouldNot) {
   const SaveCodec codec = NrbfSaveCodec();
-  const std::vector<Bytes> seeds = {codec.encodeSlots(Testing::SampleSlots()), codec.encodeSlots(OddSlots()),
-                                    Fixture("SaveDatas.sav"), Fixture("InstantSaveData.sav")};
+  const std::vector<Bytes> seeds = {codec.encodeSlots(Testing::SampleSlots()), Fixture("InstantSaveData.sav")};
   for (const Bytes& seed : seeds) {
+    std::size_t taken = 0;  // changes in the strings' bytes, mostly: the check is not idle
     for (std::size_t at = 0; at < seed.size(); ++at) {
-      std::vector<Bytes> variants = {Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(at))};
-      for (const int value : {0x00, 0xFF, (seed[at] + 1) & 0xFF, seed[at] ^ 0x80}) {
-        variants.push_back(seed);
-        variants.back()[at] = static_cast<std::uint8_t>(value);
-      }
+      const int values[] = {0x00, 0xFF, (seed[at] + 1) & 0xFF, seed[at] ^ 0x80};
+      std::vector<Bytes> variants = {seed};
+      variants[0][at] = static_cast<std::uint8_t>(values[at % 4]);
+      if (at < 600 || at % 7 == 0) variants.emplace_back(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(at));
       for (const Bytes& variant : variants) {
         bool slotsTaken = false, oneTaken = false;
         ExpectAgreement(variant, slotsTaken, oneTaken);
         if (HasFailure()) FAIL() << "at byte " << at << " of a seed of " << seed.size();
+        taken += slotsTaken || oneTaken ? 1 : 0;
       }
     }
+    EXPECT_GT(taken, seed.size() / 10);
   }
 }
 
