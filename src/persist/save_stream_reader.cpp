@@ -66,15 +66,14 @@ bool SaveStreamReader::Run(StreamRole rootRole, void* root) {
   for (;;) {
     std::uint8_t type = 0;
     if (!NextType(type)) return false;
-    if (type == Tag(RecordType::MessageEnd)) return queue_.empty();
+    if (type == Tag(RecordType::MessageEnd)) return queue_.Empty();
     // Breadth first, the next object is the one named first of those not read yet.
-    if (queue_.empty()) return false;
-    const Pending pending = queue_.front();
-    queue_.pop_front();
+    if (queue_.Empty()) return false;
+    const Pending pending = queue_.Pop();
     // The targets were made long before, when first named; asking for them ahead hides the wait.
     constexpr std::size_t kAhead = 6;
-    if (queue_.size() > kAhead) {
-      const auto* ahead = static_cast<const char*>(queue_[kAhead].target);
+    if (queue_.Size() > kAhead) {
+      const auto* ahead = static_cast<const char*>(queue_.At(kAhead).target);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
       __builtin_prefetch(ahead + 128);
@@ -234,7 +233,8 @@ bool SaveStreamReader::NullRun(std::uint8_t type, std::uint32_t& nulls) {
 
 // Every new id is above all ids before it, so none is used twice.
 bool SaveStreamReader::Fresh(std::int32_t id) {
-  if (id <= maxId_ || static_cast<std::size_t>(id) > size_) return false;
+  // Every object waiting to be read will count as one, so a file naming more is not read here.
+  if (id <= maxId_ || static_cast<std::size_t>(id) > size_ || queue_.Size() >= kLimits.maxObjects) return false;
   maxId_ = id;
   const auto slot = static_cast<std::size_t>(id);
   if (slot >= ids_.size()) ids_.resize(std::min(size_ + 1, std::max(slot + 1, ids_.size() * 2)));
@@ -268,7 +268,7 @@ bool SaveStreamReader::Spend(std::size_t entries) {
 }
 
 void SaveStreamReader::Push(std::int32_t id, StreamRole role, void* target) {
-  queue_.push_back({id, static_cast<std::uint32_t>(role), target});
+  queue_.Push({id, static_cast<std::uint32_t>(role), target});
 }
 
 bool SaveStreamReader::Int(int& out) { return in_.I32(out, "a primitive value"); }
@@ -407,7 +407,7 @@ bool SaveStreamReader::ReadList(StreamRole arrayRole, void* target) {
   int size = 0, version = 0;
   if (!Int(size) || !Int(version) || size < 0 || size >= (1 << kCountBits)) return false;
   if (!pushed) return size == 0;
-  queue_.back().roleAndCount |= static_cast<std::uint32_t>(size) << 8;
+  queue_.Back().roleAndCount |= static_cast<std::uint32_t>(size) << 8;
   return true;
 }
 

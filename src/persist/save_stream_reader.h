@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +16,7 @@
 
 #include "persist/nrbf/byte_cursor.h"
 #include "persist/nrbf/layout_reader.h"
+#include "persist/ring_queue.h"
 #include "persist/save_codec.h"
 #include "persist/save_stream_classes.h"
 
@@ -96,8 +96,7 @@ class SaveStreamReader {
   Nrbf::ByteCursor in_;
   Nrbf::LayoutReader layouts_;
   SaveStreamClasses classes_;
-  // Chunks freed at the front are taken again at the back, so the queue stays in warm memory.
-  std::deque<Pending> queue_;
+  RingQueue<Pending> queue_;
   // The class met last at each place: objects of one place are almost always of one class.
   std::array<std::pair<std::int32_t, std::uint32_t>, kStreamRoleCount> lastClass_{};
   std::vector<std::uint32_t> ids_;  // by positive id, up to the highest seen
