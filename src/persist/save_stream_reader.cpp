@@ -72,7 +72,7 @@ bool SaveStreamReader::Run(StreamRole rootRole, void* root) {
     const Pending pending = queue_.Pop();
     // The targets were made long before, when first named; asking for them ahead hides the wait.
     constexpr std::size_t kAhead = 6;
-    if (queue_.Size() > kAhead) {
+    if (queue_.Size() > kAhead && queue_.At(kAhead).target != nullptr) {  // a comparer has none
       const auto* ahead = static_cast<const char*>(queue_.At(kAhead).target);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
