@@ -2,7 +2,9 @@
 // read as at start-up. Each slot has its own items (the worst case: in play, slots share them).
 #include <benchmark/benchmark.h>
 
+#include "persist/nrbf/nrbf_reader.h"
 #include "persist/nrbf_save_codec.h"
+#include "persist/save_graph_reader.h"
 #include "persist/save_samples.h"  // tests/persist
 
 namespace {
@@ -47,6 +49,34 @@ void BM_DecodeSlots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeSlots)->Unit(benchmark::kMillisecond);
+
+// Start-up reads the file once and keeps what it read for the whole session: the freeing,
+// which the benchmark above counts as well, is left out here.
+void BM_DecodeSlotsKept(benchmark::State& state) {
+  const auto codec = ADV::Manager::NrbfSaveCodec();
+  const auto encoded = codec.encodeSlots(LargestSlots());
+  for (auto _ : state) {
+    auto decoded = codec.decodeSlots(encoded);
+    if (!decoded.value) state.SkipWithError(decoded.error.c_str());
+    benchmark::DoNotOptimize(decoded.value);
+    state.PauseTiming();
+    decoded = {};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DecodeSlotsKept)->Unit(benchmark::kMillisecond);
+
+// The same file through the object graph: what a file of an unusual form costs.
+void BM_DecodeSlotsThroughGraph(benchmark::State& state) {
+  const auto encoded = ADV::Manager::NrbfSaveCodec().encodeSlots(LargestSlots());
+  for (auto _ : state) {
+    auto read = ADV::Nrbf::Read(encoded);
+    if (!read.graph) state.SkipWithError(read.error.c_str());
+    auto decoded = ADV::Manager::SaveGraphReader(*read.graph).Slots();
+    benchmark::DoNotOptimize(decoded.value);
+  }
+}
+BENCHMARK(BM_DecodeSlotsThroughGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "persist/nrbf/nrbf_reader.h"
 #include "persist/save_encoder.h"
 #include "persist/save_graph_reader.h"
+#include "persist/save_stream_reader.h"
 
 namespace ADV::Manager {
 namespace {
@@ -24,7 +25,9 @@ Decoded<T> DecodeWith(SaveCodec::BytesView bytes, Decode decode) {
 SaveCodec NrbfSaveCodec() {
   SaveCodec codec;
   codec.encodeSlots = [](const SaveDataMap& slots) { return SaveEncoder::Slots(slots); };
+  // The one-pass reader takes the files of the usual form; it leaves any other to the graph.
   codec.decodeSlots = [](SaveCodec::BytesView bytes) {
+    if (auto slots = SaveStreamReader::Slots(bytes)) return Decoded<SaveDataMap>{std::move(slots), {}, {}};
     return DecodeWith<SaveDataMap>(bytes, [](SaveGraphReader& reader) { return reader.Slots(); });
   };
   // The instant save is a copy that keeps the tick count of its date but not its kind.
@@ -32,6 +35,7 @@ SaveCodec NrbfSaveCodec() {
     return SaveEncoder::One(data, SaveEncoder::TimeKind::Unspecified);
   };
   codec.decodeSaveData = [](SaveCodec::BytesView bytes) {
+    if (auto data = SaveStreamReader::One(bytes)) return Decoded<SaveData>{std::move(data), {}, {}};
     return DecodeWith<SaveData>(bytes, [](SaveGraphReader& reader) { return reader.One(); });
   };
   codec.encodeGlobal = [](const GlobalDataItem& global) { return SaveEncoder::Global(global); };

@@ -17,6 +17,10 @@ namespace ADV::Manager {
 
 class SaveGraphReader {
  public:
+  // Collections shared in the file are copied per use; this bounds what a forged file that
+  // shares one large list from many places can make us build.
+  static constexpr std::size_t kEntryBudget = std::size_t{1} << 22;
+
   explicit SaveGraphReader(const Nrbf::Graph& graph) : graph_(graph) {}
 
   Decoded<SaveDataMap> Slots();
@@ -75,9 +79,7 @@ class SaveGraphReader {
   std::string error_;
   std::set<std::string> missing_;
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
-  // Collections shared in the file are copied per use; this bounds what a forged file that
-  // shares one large list from many places can make us build.
-  std::size_t budget_ = std::size_t{1} << 22;
+  std::size_t budget_ = kEntryBudget;
 };
 
 }  // namespace ADV::Manager

@@ -68,6 +68,13 @@ class ByteCursor {
   // A string with its length as a 7-bit encoded prefix of at most five bytes, seen in place:
   // the view lives as long as the buffer.
   bool String(std::string_view& out, const char* what) {
+    // Most strings are shorter than 128 bytes: one byte of length, checked as any other.
+    if (!failed_ && pos_ < bytes_.size() && bytes_[pos_] < 0x80 && bytes_[pos_] < bytes_.size() - pos_) {
+      const std::size_t length = bytes_[pos_];
+      out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_ + 1), length);
+      pos_ += 1 + length;
+      return true;
+    }
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {

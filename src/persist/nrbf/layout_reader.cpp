@@ -15,9 +15,16 @@ bool LayoutReader::Library() {
   return true;
 }
 
+// Arrays of a class name its library each time, mostly the same one: it is kept at hand.
 bool LayoutReader::LibraryName(std::int32_t id, std::string_view& out) {
+  if (lastLibrary_ != nullptr && lastLibraryId_ == id) {
+    out = *lastLibrary_;
+    return true;
+  }
   const auto it = libraries_.find(id);
   if (it == libraries_.end()) return in_.Fail("library " + std::to_string(id) + " is not declared");
+  lastLibraryId_ = id;
+  lastLibrary_ = &it->second;
   out = it->second;
   return true;
 }

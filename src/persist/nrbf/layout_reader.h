@@ -47,7 +47,9 @@ class LayoutReader {
 
   ByteCursor& in_;
   std::size_t maxMembers_;
-  std::unordered_map<std::int32_t, std::string> libraries_;
+  std::unordered_map<std::int32_t, std::string> libraries_;  // nodes stay put as it grows
+  std::int32_t lastLibraryId_ = 0;
+  const std::string* lastLibrary_ = nullptr;
 };
 
 }  // namespace ADV::Nrbf
