@@ -8,21 +8,6 @@ namespace {
 
 using Nrbf::PrimitiveType;
 
-// Dictionaries keep a prime number of buckets; any prime at least as large as the entry
-// count is a size the runtime accepts when it rebuilds the table.
-std::int32_t BucketCount(std::size_t entries) {
-  auto isPrime = [](std::size_t n) {
-    if (n < 2) return false;
-    for (std::size_t d = 2; d * d <= n; ++d) {
-      if (n % d == 0) return false;
-    }
-    return true;
-  };
-  std::size_t n = entries < 3 ? 3 : entries;
-  while (!isPrime(n)) ++n;
-  return static_cast<std::int32_t>(n);
-}
-
 std::int32_t Count(std::size_t size) { return static_cast<std::int32_t>(size); }
 
 // A log item of a full file takes about this much, most of its strings being references.
@@ -43,6 +28,19 @@ using AppearedMap = std::map<int, bool>;
 
 SaveEncoder::SaveEncoder(TimeKind kind, std::size_t expectedBytes)
     : layouts_(SaveLayouts::Get()), prototype_(layouts_.prototype), timeKind_(kind), out_(expectedBytes) {}
+
+std::int32_t SaveEncoder::BucketCount(std::size_t entries) {
+  auto isPrime = [](std::size_t n) {
+    if (n < 2) return false;
+    for (std::size_t d = 2; d * d <= n; ++d) {
+      if (n % d == 0) return false;
+    }
+    return true;
+  };
+  std::size_t n = entries < 3 ? 3 : entries;
+  while (!isPrime(n)) ++n;
+  return static_cast<std::int32_t>(n);
+}
 
 Engine::Bytes SaveEncoder::Slots(const SaveDataMap& slots) {
   std::size_t items = 0;

@@ -27,6 +27,10 @@ class SaveEncoder {
   static Engine::Bytes One(const SaveData& data, TimeKind kind);
   static Engine::Bytes Global(const GlobalDataItem& global);
 
+  // The bucket count a dictionary of that many entries is written with: a prime, as the
+  // runtime keeps them; any prime at least as large as the entry count is one it accepts.
+  static std::int32_t BucketCount(std::size_t entries);
+
  private:
   // What an object of the file is made from; `data` points to it.
   enum class Entity : std::uint8_t {

@@ -1,26 +1,8 @@
 #include "save_graph_builder.h"
 
 namespace ADV::Manager::Testing {
-namespace {
 
 using Nrbf::Value;
-
-// Dictionaries keep a prime number of buckets; any prime at least as large as the entry
-// count is a size the runtime accepts when it rebuilds the table.
-std::int32_t BucketCount(std::size_t entries) {
-  auto isPrime = [](std::size_t n) {
-    if (n < 2) return false;
-    for (std::size_t d = 2; d * d <= n; ++d) {
-      if (n % d == 0) return false;
-    }
-    return true;
-  };
-  std::size_t n = entries < 3 ? 3 : entries;
-  while (!isPrime(n)) ++n;
-  return static_cast<std::int32_t>(n);
-}
-
-}  // namespace
 
 SaveGraphBuilder::SaveGraphBuilder()
     : layouts_(SaveLayouts::Get()), graph_(layouts_.prototype), comparers_(graph_.classes.size()) {}
@@ -47,7 +29,7 @@ Value SaveGraphBuilder::Dictionary(const DictionaryLayout& layout, const Pairs& 
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     SetElement(array, i, ClassObject(layout.pair, {pairs[i].first, pairs[i].second}, true));
   }
-  return ClassObject(layout.full, {version, comparer, Value::Int32(BucketCount(pairs.size())), array});
+  return ClassObject(layout.full, {version, comparer, Value::Int32(SaveEncoder::BucketCount(pairs.size())), array});
 }
 
 Value SaveGraphBuilder::OptionalString(const std::optional<std::string>& text) {
