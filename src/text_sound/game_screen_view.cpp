@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/html_color.h"
 #include "engine/core/log.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas_group.h"
@@ -22,15 +21,6 @@ T& RequireComponent(Engine::UI::Node& node) {
   if (T* component = node.GetComponent<T>()) return *component;
   Engine::Log::Error("the game screen's node '" + node.Path() + "' lacks a component it needs");
   return node.AddComponent<T>();
-}
-
-// A colour the layout may set; a value that is not a colour is logged and the default stays.
-Engine::Color ConfigColor(const Engine::UI::Screen& screen, const std::string& key, Engine::Color fallback) {
-  const std::string text = screen.Config().GetString(key);
-  if (text.empty()) return fallback;
-  if (const auto color = Engine::HtmlColor::Parse(text)) return *color;
-  Engine::Log::Warning("the layout's " + key + " '" + text + "' is not a colour; the default is used");
-  return fallback;
 }
 
 }  // namespace
@@ -57,8 +47,8 @@ GameScreenView::GameScreenView(Engine::UI::Screen& screen, Engine::FrameLoop& lo
   }
   message.screen = &screen;
   message.rubyTemplate = screen.Config().GetString("message.rubyTemplate", "Ruby");
-  message.textColor = ConfigColor(screen, "message.textColor", message.textColor);
-  message.readTextColor = ConfigColor(screen, "message.readTextColor", message.readTextColor);
+  message.textColor = screen.Config().GetColor("message.textColor", message.textColor);
+  message.readTextColor = screen.Config().GetColor("message.readTextColor", message.readTextColor);
   message_ = std::make_unique<MessageController>(message, context);
   name_ = std::make_unique<NameController>(
       nameNode, RequireComponent<Engine::UI::Text>(Require("name.text", "Window/Texts/Name/Text")), context);

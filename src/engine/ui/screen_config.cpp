@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/ui/rich_text.h"
 
 namespace Engine::UI {
 
@@ -51,6 +53,14 @@ int ScreenConfig::GetInt(std::string_view key, int fallback) const {
 std::string ScreenConfig::GetString(std::string_view key, std::string fallback) const {
   const std::string* value = Find<std::string>(key, "a string");
   return value != nullptr ? *value : fallback;
+}
+
+Color ScreenConfig::GetColor(std::string_view key, Color fallback) const {
+  const std::string* value = Find<std::string>(key, "a colour");
+  if (value == nullptr) return fallback;
+  if (const std::optional<Color> color = RichText::ParseColor(*value)) return *color;
+  Log::Warning(file_ + ": config \"" + std::string(key) + "\" is not #RRGGBB or #RRGGBBAA; the default is used");
+  return fallback;
 }
 
 std::vector<double> ScreenConfig::GetNumbers(std::string_view key) const {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/color.h"
+
 namespace Engine::UI {
 
 class ScreenConfig {
@@ -27,6 +29,8 @@ class ScreenConfig {
   // Whole numbers only; a fraction or a number beyond the int range gives the default.
   int GetInt(std::string_view key, int fallback) const;
   std::string GetString(std::string_view key, std::string fallback = {}) const;
+  // "#RRGGBB" or "#RRGGBBAA", as the layout's components write colours.
+  Color GetColor(std::string_view key, Color fallback) const;
   std::vector<double> GetNumbers(std::string_view key) const;
   std::vector<std::string> GetStrings(std::string_view key) const;
 

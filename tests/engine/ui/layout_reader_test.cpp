@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/ui/animator.h"
@@ -310,6 +311,24 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_EQ(config.GetFloat("missing", 4.5f), 4.5f);
   EXPECT_EQ(log.Lines().size(), 3u);  // half and huge as ints, count as a string
   EXPECT_TRUE(log.Contains(kFile));
+}
+
+TEST(ScreenConfigValues, ColoursAreTheComponentsHexFormsAndAnythingElseKeepsTheDefault) {
+  Built built(R"({"config": {"opaque": "#F2F0EC", "clear": "#10203080", "named": "white", "short": "#FFF",
+                             "number": 3}})");
+  const ScreenConfig config = built.reader.Config();
+  const Color fallback{0.5f, 0.5f, 0.5f, 1};
+  Log::Capture log;
+  const Color opaque = config.GetColor("opaque", fallback);
+  EXPECT_NEAR(opaque.r, 0xF2 / 255.0f, 1e-6);
+  EXPECT_NEAR(opaque.b, 0xEC / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(opaque.a, 1.0f);
+  EXPECT_NEAR(config.GetColor("clear", fallback).a, 0x80 / 255.0f, 1e-6);
+  for (const char* key : {"named", "short", "number", "missing"}) {
+    const Color got = config.GetColor(key, fallback);
+    EXPECT_EQ(std::tie(got.r, got.g, got.b, got.a), std::tie(fallback.r, fallback.g, fallback.b, fallback.a)) << key;
+  }
+  EXPECT_EQ(log.Lines().size(), 3u);  // the missing key is no mistake
 }
 
 }  // namespace
