@@ -22,6 +22,7 @@
 #include "engine/fs/key_value_store.h"
 #include "engine/ui/screen_manager.h"
 #include "engine/video/ffmpeg_video_player.h"
+#include "interpreter/adv_manager.h"
 #include "persist/asset_types.h"
 #include "persist/definitions.h"
 #include "persist/game_config.h"
@@ -192,6 +193,8 @@ int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
   GameConfig config;
   if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
   if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
+  // Nothing the interpreter keeps between its screens passes from an earlier run in this process.
+  ADV::Manager::ADVManager::ResetClassState();
   const std::string font = GameFontPath(config);
   if (!options.screen.empty()) return RunScreenPreview(options, font, err);
   Definitions definitions(config.definitions);

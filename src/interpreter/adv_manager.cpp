@@ -49,6 +49,18 @@ ADVManager::~ADVManager() {
   if (Instance == this) Instance = nullptr;
 }
 
+void ADVManager::ResetClassState() {
+  Instance = nullptr;
+  CurrentSaveData.reset();
+  SceneReplayMode = false;
+  SceneReplayLabelName.clear();
+  SceneReplayBGMName.clear();
+  SceneReplayScriptFileName.clear();
+  AfterSceneShowedAction = nullptr;
+  AfterSceneClosedAction = nullptr;
+  ForceTouchAction = nullptr;
+}
+
 void ADVManager::Register(std::unique_ptr<ADV::Commands::Base::ICommand> handler) {
   handler->Manager(this);
   for (std::string_view name : handler->CommandNames()) _methods.emplace(name, handler.get());

@@ -121,6 +121,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   // Called when the game screen has closed.
   Action OnClosed;
 
+  // The class-level state below outlives a game screen, as the game keeps it between its screens;
+  // a new run of the game starts without any of it.
+  static void ResetClassState();
   static ADVManager* Instance;
   static std::optional<SaveData> CurrentSaveData;
   static bool SceneReplayMode;

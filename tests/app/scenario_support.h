@@ -71,10 +71,7 @@ struct Run {
 
 // The interpreter keeps the save in hand and the replay mode across game screens, as the game
 // does between its screens; each test starts without them.
-inline void ResetInterpreterStatics() {
-  ADV::Manager::ADVManager::CurrentSaveData.reset();
-  ADV::Manager::ADVManager::SceneReplayMode = false;
-}
+inline void ResetInterpreterStatics() { ADV::Manager::ADVManager::ResetClassState(); }
 
 inline std::unique_ptr<Run> Start(const std::string& folder,
                                   const std::function<void(App::HeadlessGame::Options&)>& setup = {},
