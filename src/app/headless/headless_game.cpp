@@ -87,12 +87,9 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
   manager_->Start();
 }
 
-HeadlessGame::~HeadlessGame() {
-  // A sprite motion or transition still running when the run stops ends by calling the
-  // interpreter's continuation: end the stage while the interpreter is still there.
-  bustshots_.reset();
-  scene_.reset();
-}
+// A transition, a shake or a sprite motion may be running when the run stops: its end would call
+// the interpreter's continuation or a part already destroyed.
+HeadlessGame::~HeadlessGame() { teardown_.Start(); }
 
 void HeadlessGame::BuildView() {
   Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV", true);

@@ -24,6 +24,7 @@
 #include "app/headless/tracing_choices.h"
 #include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
+#include "engine/rx/teardown.h"
 #include "interpreter/adv_manager.h"
 #include "interpreter/click_observer.h"
 #include "stage/frame_end_capture.h"
@@ -164,6 +165,9 @@ class HeadlessGame {
   void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
   std::int64_t Now() const;
 
+  // The first member, so the last to go: from the start of the destructor the parts are destroyed
+  // with their tweens and streams stopped where they are, no end action reaching a part gone.
+  Engine::Rx::Teardown teardown_;
   Options options_;
   Engine::FrameLoop loop_;
   TraceWriter trace_;

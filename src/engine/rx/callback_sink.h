@@ -1,5 +1,5 @@
-// The end of a chain that calls the subscriber's functions. An error without an error function
-// goes to the log: the game goes on, but somebody should hear of it.
+// The end of a chain that calls the subscriber's functions, none of them during a teardown. An
+// error without an error function goes to the log: the game goes on, but somebody should hear of it.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/rx/disposable.h"
 #include "engine/rx/observer.h"
+#include "engine/rx/teardown.h"
 
 namespace Engine::Rx::Detail {
 
@@ -29,18 +30,19 @@ class CallbackSink final : public Observer<T>, public Disposable {
 
   bool IsClosed() const override { return IsDisposed(); }
   void OnNext(const T& value) override {
-    if (!IsDisposed() && onNext_) onNext_(value);
+    if (!IsDisposed() && onNext_ && !Teardown::InProgress()) onNext_(value);
   }
   void OnCompleted() override {
     if (IsDisposed()) return;
     MarkDisposed();
     CancelUpstream();
-    if (onCompleted_) onCompleted_();
+    if (onCompleted_ && !Teardown::InProgress()) onCompleted_();
   }
   void OnError(const Error& error) override {
     if (IsDisposed()) return;
     MarkDisposed();
     CancelUpstream();
+    if (Teardown::InProgress()) return;
     if (onError_) {
       onError_(error);
     } else {

@@ -7,6 +7,7 @@
 
 #include "engine/rx/observer.h"
 #include "engine/rx/operator_sink.h"
+#include "engine/rx/teardown.h"
 
 namespace Engine::Rx::Detail {
 
@@ -19,7 +20,7 @@ class FinallySink final : public OperatorSink<T, T> {
 
  private:
   void Ended() override {
-    if (action_) action_();
+    if (action_ && !Teardown::InProgress()) action_();
   }
   std::function<void()> action_;
 };
@@ -32,7 +33,7 @@ class DoOnCompletedSink final : public OperatorSink<T, T> {
   void OnNext(const T& value) override { this->Emit(value); }
   void OnCompleted() override {
     if (this->IsDisposed()) return;
-    if (action_) action_();
+    if (action_ && !Teardown::InProgress()) action_();
     this->Complete();
   }
 

@@ -50,7 +50,8 @@ class Observable {
   // Ends after `count` values; with 0 or less at once, without subscribing above.
   Observable Take(std::int64_t count) const;
   // Runs `action` once when the subscription ends for any reason: after the observer has heard
-  // of a completion or an error, or after a cancellation has reached the stream above.
+  // of a completion or an error, or after a cancellation has reached the stream above; never
+  // during a teardown (see teardown.h), nor does DoOnCompleted's.
   Observable Finally(std::function<void()> action) const;
   // Runs `action` on completion, before the observer hears of it.
   Observable DoOnCompleted(std::function<void()> action) const;

@@ -2,7 +2,8 @@
 // All current observers get each value in subscription order. Observers may subscribe or cancel
 // while a value is being delivered: a new observer first hears the next value, a cancelled one
 // hears nothing more. After the end, new observers hear the end at once. The streams made by
-// AsObservable do not keep the subject alive: once it is destroyed they never deliver.
+// AsObservable do not keep the subject alive: once it is destroyed they never deliver. During a
+// teardown a subject delivers nothing, and at its end lets go of its observers unheard.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/rx/observable.h"
+#include "engine/rx/teardown.h"
 
 namespace Engine::Rx {
 
@@ -128,7 +130,7 @@ void Subject<T>::State::Remove(std::uint64_t id) {
 
 template <class T>
 void Subject<T>::State::Next(const T& value) {
-  if (ended_) return;
+  if (ended_ || Teardown::InProgress()) return;
   ++deliveryDepth_;
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count && i < entries_.size() && !ended_; ++i) {
@@ -160,7 +162,7 @@ void Subject<T>::State::End(std::optional<Error> error) {
   liveCount = 0;
   ++deliveryDepth_;
   for (Entry& entry : ending) {
-    if (entry.removed) continue;
+    if (entry.removed || Teardown::InProgress()) continue;
     if (error_) {
       entry.observer->OnError(*error_);
     } else {
