@@ -275,3 +275,65 @@ TEST_F(Runner, ADamagedGlobalFileIsSetAsideAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+// Stops while an effect runs on the stage of fixtures/effects: the screen goes with the effect
+// unfinished, and nothing of its end reaches a part already destroyed.
+TEST_F(Runner, AStopWhileAnEffectRunsEndsTheRunCleanly) {
+  options_.gameDir = (kFixtures / "effects").string();
+  options_.autoPlay = true;
+  options_.untilEnd = false;
+  const struct {
+    const char* script;
+    int frame;
+    const char* waitingOn;  // the command whose effect runs at the stop
+  } cases[] = {
+      {"change", 60, "bg FILE:bg_night"},       // the window fading out before the change
+      {"change", 200, "bg FILE:bg_night"},      // the change itself
+      {"quake", 60, "bg FILE:bg_night"},        // a shake, and the window fading out
+      {"motion", 100, "bustshot1 erase"},       // a sprite leaving
+  };
+  for (const auto& c : cases) {
+    options_.script = c.script;
+    options_.frames = c.frame;
+    ASSERT_EQ(Run(), 0) << c.script << " stopped at " << c.frame << ": " << err_.str();
+    std::string lastCommand;
+    for (const Json& e : Trace()) {
+      if (e["ev"] == "cmd") lastCommand = e["code"];
+    }
+    EXPECT_NE(lastCommand.find(c.waitingOn), std::string::npos) << c.script << " at " << c.frame << ": " << lastCommand;
+  }
+}
+
+// A save taken in the last frame of a run is in the slot file when the run is over, however the
+// run ends; the stop comes while a sprite is still leaving, or a shake runs at the script's end.
+TEST_F(Runner, ASaveInTheLastFrameIsOnTheDiskWhateverEndsTheRun) {
+  options_.gameDir = (kFixtures / "effects").string();
+  options_.autoPlay = true;
+  const struct {
+    const char* how;
+    const char* script;
+    const char* input;
+    int frames;
+    bool untilEnd;
+    const char* shown;  // the line on screen at the save
+  } cases[] = {
+      {"quit in the same frame", "motion", "100 save 7\n100 quit\n", 1000, false, "くる。"},
+      {"the frame limit", "motion", "100 save 7\n", 100, false, "くる。"},
+      {"the end of the script", "ending", "40 save 7\n", 2000, true, "おわり。"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(temp_ / "data/SaveData");
+    options_.script = c.script;
+    options_.frames = c.frames;
+    options_.untilEnd = c.untilEnd;
+    std::ofstream(temp_ / "input.txt") << c.input;
+    options_.inputFile = (temp_ / "input.txt").string();
+    ASSERT_EQ(Run(), 0) << c.how << ": " << err_.str();
+    SaveManager after(temp_ / "data", App::AppSaveCodec());
+    after.Initialize();
+    const auto slot = after.SaveDatas.find(7);
+    ASSERT_NE(slot, after.SaveDatas.end()) << c.how << ": slot 7 is not in the file";
+    ASSERT_FALSE(slot->second.Log.empty()) << c.how;
+    EXPECT_EQ(slot->second.Log.back()->Text, c.shown) << c.how;
+  }
+}
