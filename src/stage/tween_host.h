@@ -2,7 +2,7 @@
 // no updates, so its tweens pause) and the component itself can be disabled (its tweens end at
 // the next update). Destroying it ends every stream on its updates. An owner that is also a tween
 // target calls Destroy first in its destructor, while it is still whole, so that end actions see
-// a complete object.
+// a complete object; when a whole screen goes (engine/rx/teardown.h) the streams stop unended.
 #pragma once
 
 #include "engine/core/liveness.h"
