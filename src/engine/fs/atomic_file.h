@@ -20,4 +20,9 @@ struct WriteResult {
 WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                 bool keepPrevious = false);
 
+// Removes the temporary files in `folder` that writes of processes no longer running left
+// behind when they were killed ("NAME.tmp-PID-N"); the number removed. Those of a running
+// process may still become the file and are left alone.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 }  // namespace Engine
