@@ -42,6 +42,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 
+std::atomic<WriteStepHook> stepHook{nullptr};
+
+void Reached(WriteStep step, const std::filesystem::path& path) {
+  if (const WriteStepHook hook = stepHook.load()) hook(step, path);
+}
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temporary = path;
@@ -86,6 +92,7 @@ WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<con
     ::unlink(temporary.c_str());
     return {writeError};
   }
+  Reached(WriteStep::TemporaryWritten, path);
   if (keepPrevious) {
     std::filesystem::path backup = path;
     backup += ".bak";
@@ -107,9 +114,12 @@ WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<con
     ::unlink(temporary.c_str());
     return {error};
   }
+  Reached(WriteStep::Renamed, path);
   SyncFolder(path.parent_path());
   return {};
 }
+
+void SetWriteStepHook(WriteStepHook hook) { stepHook.store(hook); }
 
 std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
   std::size_t removed = 0;
