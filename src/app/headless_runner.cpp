@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "app/app_save_codec.h"
 #include "app/display.h"
@@ -20,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/fs/key_value_store.h"
+#include "engine/fs/regular_file.h"
 #include "engine/ui/screen_manager.h"
 #include "engine/video/ffmpeg_video_player.h"
 #include "interpreter/adv_manager.h"
@@ -38,12 +38,32 @@ namespace {
 // What went wrong before the game could start; empty when nothing did.
 using Problem = std::string;
 
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+// An input script of a whole day's play at one event a frame is about 10 MB.
+constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
+// A path as a message shows it: a very long one (a mistake, or a test of one) is cut short.
+std::string Shown(const fs::path& path) {
+  constexpr std::size_t kMaxShown = 160;
+  const std::string text = path.string();
+  return text.size() <= kMaxShown ? text : text.substr(0, kMaxShown) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+// The folder given, or a problem: one that cannot be looked at, or is something else.
+Problem CheckFolder(const fs::path& folder, const std::string& label) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return "cannot use the " + label + " " + Shown(folder) + ": " + ec.message();
+  if (!fs::exists(status)) return "the " + label + " does not exist: " + Shown(folder);
+  if (!fs::is_directory(status)) return "the " + label + " is not a folder: " + Shown(folder);
+  return {};
+}
+
+// Made now when it is missing, so that a data folder that cannot be is told before the game starts.
+Problem MakeDataFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return "cannot make the data folder " + Shown(folder) + ": " + ec.message();
+  return CheckFolder(folder, "data folder");
 }
 
 // game.json's id, else one made from the game folder's name (also when given with a trailing '/').
@@ -61,7 +81,8 @@ fs::path DataFolder(const RunnerOptions& options, const GameConfig& config, cons
 
 Problem ReadConfig(const fs::path& game, GameConfig& config) {
   const fs::path file = game / "game.json";
-  if (!fs::exists(file)) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) {
     Engine::Log::Warning("no game.json in " + game.string() + ": using the defaults");
     return {};
   }
@@ -74,14 +95,16 @@ Problem ReadConfig(const fs::path& game, GameConfig& config) {
 Problem StartResources(const RunnerOptions& options, const GameConfig& config, const fs::path& game) {
   std::vector<std::string> arguments{options.arguments.empty() ? "advplay" : options.arguments[0]};
   if (!options.externalDir.empty()) {
-    if (!fs::is_directory(options.externalDir)) {
-      return "the external folder does not exist: " + options.externalDir;
-    }
+    if (Problem p = CheckFolder(options.externalDir, "external folder"); !p.empty()) return p;
     arguments.push_back(options.externalDir);
   }
   ResourceManager::Reset();
-  ResourceManager::SetEnvironment(
-      ResourceEnvironment{game, DataFolder(options, config, game), arguments, fs::current_path()});
+  std::error_code ec;
+  const fs::path workingFolder = fs::current_path(ec);
+  if (ec) return "cannot tell the working folder: " + ec.message();
+  const fs::path dataFolder = DataFolder(options, config, game);
+  if (Problem p = MakeDataFolder(dataFolder); !p.empty()) return p;
+  ResourceManager::SetEnvironment(ResourceEnvironment{game, dataFolder, arguments, workingFolder});
   ResourceManager::Initialize(config.externalResourcePath, config.readExternalResource);
   return {};
 }
@@ -161,9 +184,9 @@ std::shared_ptr<const Engine::Bytes> LoadMovie(std::string_view name) {
 
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
   if (path.empty()) return {};
-  const std::optional<std::string> text = ReadText(path);
-  if (!text) return "cannot read the input file " + path;
-  InputScript input = InputScript::Parse(*text);
+  const Engine::FileRead read = Engine::ReadRegularFile(path, kMaxInputBytes);
+  if (!read.bytes) return "cannot read the input file " + read.error;
+  InputScript input = InputScript::Parse(std::string(read.bytes->begin(), read.bytes->end()));
   if (!input.error.empty()) return path + ": " + input.error;
   events = std::move(input.events);
   return {};
@@ -189,7 +212,7 @@ int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
   const fs::path game(options.gameDir.empty()
                           ? HeadlessRunner::DefaultGameDir(options.arguments.empty() ? "" : options.arguments[0])
                           : options.gameDir);
-  if (!fs::is_directory(game)) return fail("the game folder does not exist: " + game.string());
+  if (Problem p = CheckFolder(game, "game folder"); !p.empty()) return fail(p);
   GameConfig config;
   if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
   if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
@@ -327,7 +350,14 @@ std::string HeadlessRunner::DefaultGameDir(const std::string& executable) {
 }
 
 int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
-  return Play(options, out, err);
+  // The paths the run is given are checked before use; this is for a filesystem error that
+  // a check missed, so that it still ends the run with one line instead of an abort.
+  try {
+    return Play(options, out, err);
+  } catch (const fs::filesystem_error& error) {
+    err << "advplay: " << Shown(error.path1()) << ": " << error.code().message() << '\n';
+    return 2;
+  }
 }
 
 }  // namespace App

@@ -18,17 +18,25 @@ const CLI::Validator kWholeFromZero(
     },
     "", "whole number from 0");
 
+// A folder or file named by the player: an empty name would quietly mean the default one.
+const CLI::Validator kNotEmpty([](std::string& text) { return text.empty() ? std::string("an empty name") : std::string(); },
+                               "", "not empty");
+
 void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
   app.add_option("DIR", run.externalDir, "External folder of loose files that take the place of the game's")
       ->type_name("DIR");
   app.add_flag("--headless", run.headless, "No window and no sound device; 1/60 s of game time per frame");
-  app.add_option("--game", run.gameDir, "The game folder (default: the bundled demo game)")->type_name("DIR");
+  app.add_option("--game", run.gameDir, "The game folder (default: the bundled demo game)")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   app.add_option("--script", run.script, "Start this script instead of the game's first one")->type_name("NAME");
   app.add_option("--line", run.line, "With --script: start at this line, as a save would")
       ->type_name("N")
       ->check(kWholeFromZero)
       ->needs("--script");
-  app.add_option("--input", run.inputFile, "Scripted player input: one `FRAME EVENT ARGS` a line")->type_name("FILE");
+  app.add_option("--input", run.inputFile, "Scripted player input: one `FRAME EVENT ARGS` a line")
+      ->type_name("FILE")
+      ->check(kNotEmpty);
   app.add_flag("--auto", run.autoPlay, "Tap whenever the game waits for a tap, and answer every choice");
   app.add_option("--answers", run.answers,
                  "With --auto: the answers (from 0) to take at the successive choices, e.g. 1,0; then 0")
@@ -40,7 +48,9 @@ void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
   app.add_flag("--until-end", run.untilEnd, "Run until the scenario ends (status 1 if it does not within --frames)");
   app.add_option("--trace", run.traceFile, "Write the events of the run as JSON lines")->type_name("FILE");
   app.add_option("--dump-state", run.dumpFile, "Write the game's state as JSON at exit")->type_name("FILE");
-  app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go")->type_name("DIR");
+  app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go")
+      ->type_name("DIR")
+      ->check(kNotEmpty);
   app.add_option("--screenshot", run.screenshots, "Write the drawn frame FRAME as a PNG file (repeatable)")
       ->type_name("FRAME:PATH");
   app.add_option("--screen", run.screen, "Open the layout screen layouts/NAME.json of the game folder on its own")

@@ -1,12 +1,11 @@
 #include "app/parse_tool.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/fs/regular_file.h"
 #include "script/script_parser.h"
 
 namespace App {
@@ -27,20 +26,14 @@ std::string ParseTool::ToJsonLine(const ADV::Common::ScriptCommand& command) {
 }
 
 int ParseTool::Run(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    err << "advplay: cannot read script file: " << path << "\n";
-    return 2;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file && !file.eof()) {
-    err << "advplay: cannot read script file: " << path << "\n";
+  constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+  const Engine::FileRead read = Engine::ReadRegularFile(path, kMaxScriptBytes);
+  if (!read.bytes) {
+    err << "advplay: cannot read script file: " << read.error << "\n";
     return 2;
   }
   ADV::Common::ScriptParser parser;
-  parser.Load(text.str(), std::filesystem::path(path).filename().string(), 0);
+  parser.Load(std::string(read.bytes->begin(), read.bytes->end()), std::filesystem::path(path).filename().string(), 0);
   while (const auto command = parser.Next()) out << ToJsonLine(*command) << '\n';
   out.flush();
   return out ? 0 : 1;

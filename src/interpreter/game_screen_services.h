@@ -145,15 +145,28 @@ class IChooseManager {
   virtual bool Choose(int n) = 0;
 };
 
+// Where saves are kept. A write may finish after the call that asked for it; one that fails
+// then is told to the failure listener, on the game's thread, when the store learns of it.
 class ISaveStore {
  public:
+  struct Outcome {
+    std::string error;  // empty: written, or accepted for writing
+    bool Ok() const { return error.empty(); }
+  };
+  // `what` is "slot" (with the slot's number), "global" or "instant".
+  using FailureListener = std::function<void(const std::string& what, int slot, const std::string& error)>;
+
   virtual ~ISaveStore() = default;
   virtual GlobalDataItem& GlobalData() = 0;
   virtual void SaveGlobalData() = 0;
   virtual void SaveInstantSaveData(const SaveData* saveData) = 0;
   virtual void ClearInstantSaveData() = 0;
   virtual std::map<int, SaveData>& SaveDatas() = 0;
-  virtual void SaveFile(int slotNum) = 0;
+  virtual Outcome SaveFile(int slotNum) = 0;
+  // Replaces the listener (none: nobody is told but the log).
+  virtual void OnWriteFailed(FailureListener) {}
+  // Tells the listener of the writes that failed since the last call; called once a frame.
+  virtual void Poll() {}
 };
 
 // Where scripts come from: the resource layer, seen through what the call stack needs.

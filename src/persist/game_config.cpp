@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/fs/regular_file.h"
 
 namespace {
 
@@ -157,8 +156,7 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
 }
 
 GameConfig::Loaded GameConfig::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, "cannot read " + file.string()};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text, file.string());
+  const Engine::FileRead read = Engine::ReadRegularFile(file, kMaxFileBytes);
+  if (!read.bytes) return {std::nullopt, "cannot read " + read.error};
+  return Parse(std::string(read.bytes->begin(), read.bytes->end()), file.string());
 }

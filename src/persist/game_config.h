@@ -3,6 +3,7 @@
 // document for the sections that later parts of the program read.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,7 +40,9 @@ struct GameConfig {
   // Unknown members are ignored; a member of the wrong type keeps its default, with a
   // warning. Fails only when the text is not a JSON object.
   static Loaded Parse(std::string_view jsonText, std::string_view origin = "game.json");
+  // Refuses what is not a regular file of at most kMaxFileBytes.
   static Loaded Load(const std::filesystem::path& file);
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
   // The id of a game whose game.json gives none: the folder's name with every other character
   // made '_', or "game" when no letter or digit is left.
   static std::string DefaultId(const std::filesystem::path& gameFolder);

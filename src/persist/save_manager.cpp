@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -25,14 +24,6 @@ constexpr const char* kThumbnailPrefix = "thumbnail";
 // Every member of the global record, in the order a missing one is filled in.
 constexpr const char* kGlobalMembers[] = {"AlreadyReadDic", "FavoriteVoiceLists", "AlreadyReadSceneList",
                                           "AlreadySawCGList", "AlreadySawMovieList", "AppearedCharacterList"};
-
-std::optional<Engine::Bytes> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 fs::path Backup(const fs::path& path) {
   fs::path backup = path;
@@ -58,11 +49,19 @@ SaveManager::SaveManager(const fs::path& dataFolder, ADV::Manager::SaveCodec cod
     : folder_(dataFolder / "SaveData"),
       savePath_(dataFolder.string() + "/SaveData/"),
       codec_(std::move(codec)),
-      writer_(options.backgroundWrites ? SaveWriter::Mode::Background : SaveWriter::Mode::Immediate) {}
+      writer_(options.backgroundWrites ? SaveWriter::Mode::Background : SaveWriter::Mode::Immediate),
+      readFile_(options.readFile ? std::move(options.readFile) : Engine::ReadRegularFile) {}
 
 SaveManager::~SaveManager() { Flush(); }
 
+Engine::FileRead SaveManager::Read(const fs::path& path) const { return readFile_(path, kMaxFileBytes); }
+
 void SaveManager::Initialize() {
+  // Writes of an earlier run that was killed midway; the files they were replacing are whole.
+  if (const std::size_t stale = Engine::RemoveStaleTemporaries(folder_); stale > 0) {
+    Engine::Log::Info("removed " + std::to_string(stale) + " temporary files of interrupted saves in " +
+                      folder_.string());
+  }
   SaveDatas = LoadFile();
   LoadGlobalData();
   LoadInstantSaveData();
@@ -73,10 +72,15 @@ void SaveManager::Initialize() {
   }
 }
 
-std::string SaveManager::TakeDamageNotice() {
+std::string SaveManager::DamageNotice() const {
   if (damage_.empty() || damageTold_) return {};
-  damageTold_ = true;
   return "Some save data could not be read. The damaged files were kept beside the others.";
+}
+
+std::string SaveManager::TakeDamageNotice() {
+  std::string notice = DamageNotice();
+  damageTold_ = true;
+  return notice;
 }
 
 void SaveManager::MakeFolder() {
@@ -89,7 +93,8 @@ void SaveManager::SetAside(const fs::path& file, const std::string& why) {
   fs::path aside = file;
   aside += ".corrupt-" + TimeSuffix();
   // Two damaged files within a second keep both.
-  for (int n = 2; fs::exists(aside); ++n) {
+  std::error_code taken;
+  for (int n = 2; fs::exists(fs::symlink_status(aside, taken)); ++n) {
     aside = file;
     aside += ".corrupt-" + TimeSuffix() + "-" + std::to_string(n);
   }
@@ -108,29 +113,33 @@ template <typename T, typename Decode>
 std::optional<T> SaveManager::ReadRecord(const std::string& name, bool withBackup, Decode decode,
                                          std::vector<std::string>* missingMembers) {
   const fs::path main = folder_ / name;
-  const auto attempt = [&](const fs::path& path, std::string& why) -> std::optional<T> {
-    const std::optional<Engine::Bytes> bytes = ReadAll(path);
-    if (!bytes) {
-      why = "cannot be read";
+  // A read that fails for any reason but absence is damage: the file is set aside like one
+  // that does not decode, and the store goes on without it.
+  const auto attempt = [&](const Engine::FileRead& read, std::string& why) -> std::optional<T> {
+    if (!read.bytes) {
+      why = read.reason;
+      Engine::Log::Warning("save store: " + read.error);
       return std::nullopt;
     }
-    ADV::Manager::Decoded<T> decoded = decode(*bytes);
+    ADV::Manager::Decoded<T> decoded = decode(*read.bytes);
     if (!decoded.value) why = decoded.error.empty() ? "cannot be decoded" : decoded.error;
     if (decoded.value && missingMembers) *missingMembers = std::move(decoded.missingMembers);
     return std::move(decoded.value);
   };
   std::string mainWhy;
-  const bool mainExists = fs::exists(main);
+  const Engine::FileRead mainRead = Read(main);
+  const bool mainExists = !mainRead.missing;
   if (mainExists) {
-    if (std::optional<T> value = attempt(main, mainWhy)) return value;
+    if (std::optional<T> value = attempt(mainRead, mainWhy)) return value;
   }
   const fs::path backup = Backup(main);
-  if (withBackup && fs::exists(backup)) {
+  const Engine::FileRead backupRead = withBackup ? Read(backup) : Engine::FileRead{.missing = true};
+  if (!backupRead.missing) {
     std::string backupWhy;
-    if (std::optional<T> value = attempt(backup, backupWhy)) {
+    if (std::optional<T> value = attempt(backupRead, backupWhy)) {
       if (mainExists) SetAside(main, mainWhy);
       // The backup becomes the main file again, so the next write keeps it as the backup.
-      if (const auto bytes = ReadAll(backup)) Engine::WriteFileAtomically(main, *bytes);
+      Engine::WriteFileAtomically(main, *backupRead.bytes);
       Engine::Log::Warning(name + " was read from its backup");
       return value;
     }
@@ -155,14 +164,15 @@ SaveDataMap SaveManager::LoadFile() {
 
 Engine::Bytes SaveManager::LoadImage(const std::string& fileName) {
   const fs::path path = folder_ / (fileName + ".png");
-  if (!fs::exists(path)) return {};
-  std::optional<Engine::Bytes> bytes = ReadAll(path);
-  const std::string problem = bytes ? ADV::Manager::ThumbnailPng::CheckFile(*bytes) : "cannot be read";
+  Engine::FileRead read = Read(path);
+  if (read.missing) return {};
+  const std::string problem = read.bytes ? ADV::Manager::ThumbnailPng::CheckFile(*read.bytes)
+                                         : read.reason;
   if (!problem.empty()) {
     Engine::Log::Warning(path.filename().string() + " " + problem + ": the slot has no picture");
     return {};
   }
-  return std::move(*bytes);
+  return std::move(*read.bytes);
 }
 
 void SaveManager::KeepSnapshot(const SaveDataMap& obj, int slotNum) {
@@ -176,13 +186,15 @@ void SaveManager::KeepSnapshot(const SaveDataMap& obj, int slotNum) {
 Engine::WriteResult SaveManager::SaveFile(const SaveDataMap& obj, int slotNum) {
   ReportWriteErrors();
   KeepSnapshot(obj, slotNum);
-  Engine::WriteResult result = Submit({folder_ / kSlotsFile, true, [codec = codec_.encodeSlots, kept = slotSnapshot_] {
+  Engine::WriteResult result = Submit({folder_ / kSlotsFile, true,
+                                       [codec = codec_.encodeSlots, kept = slotSnapshot_] {
                                          SaveDataMap slots;
                                          for (const auto& [slot, data] : kept) slots.emplace(slot, *data);
                                          return Encoded(codec(slots));
-                                       }});
+                                       },
+                                       "slot", slotNum});
   const auto saveImage = [&](int slot, const SaveData& data) {
-    Engine::WriteResult image = SaveImage(data.ScreenShot, kThumbnailPrefix + std::to_string(slot));
+    Engine::WriteResult image = SaveImage(data.ScreenShot, slot);
     if (result.Ok()) result = std::move(image);
   };
   if (slotNum < 0) {
@@ -195,20 +207,22 @@ Engine::WriteResult SaveManager::SaveFile(const SaveDataMap& obj, int slotNum) {
   return result;
 }
 
-Engine::WriteResult SaveManager::SaveImage(const Engine::Bytes& screenShot, const std::string& fileName) {
+Engine::WriteResult SaveManager::SaveImage(const Engine::Bytes& screenShot, int slot) {
   if (screenShot.empty()) return {};
-  return Submit({folder_ / (fileName + ".png"), false, [picture = screenShot] {
+  return Submit({folder_ / (kThumbnailPrefix + std::to_string(slot) + ".png"), false,
+                 [picture = screenShot] {
                    ADV::Manager::ThumbnailPng png = ADV::Manager::ThumbnailPng::FromPicture(picture);
                    return SaveWriter::Produced{std::move(png.bytes), std::move(png.error)};
-                 }});
+                 },
+                 "slot", slot});
 }
 
 Engine::WriteResult SaveManager::SaveGlobalData() {
   ReportWriteErrors();
   if (!GlobalData) IntializeGlobalDataWhenNull();
-  return Submit({folder_ / kGlobalFile, true, [codec = codec_.encodeGlobal, kept = DetachedCopy(*GlobalData)] {
-                   return Encoded(codec(kept));
-                 }});
+  return Submit({folder_ / kGlobalFile, true,
+                 [codec = codec_.encodeGlobal, kept = DetachedCopy(*GlobalData)] { return Encoded(codec(kept)); },
+                 "global"});
 }
 
 void SaveManager::LoadGlobalData() {
@@ -267,7 +281,8 @@ Engine::WriteResult SaveManager::SaveInstantSaveData(const SaveData* saveData) {
   return Submit({folder_ / kInstantFile, false,
                  [codec = codec_.encodeSaveData, kept = DetachedCopy(*InstantSaveData, false)] {
                    return Encoded(codec(kept));
-                 }});
+                 },
+                 "instant"});
 }
 
 void SaveManager::LoadInstantSaveData() {
@@ -278,17 +293,31 @@ void SaveManager::LoadInstantSaveData() {
 }
 
 Engine::WriteResult SaveManager::Submit(SaveWriter::Job job) {
+  const std::string what = job.what;
+  const int slot = job.slot;
   Engine::WriteResult result = writer_.Submit(std::move(job));
-  if (!result.Ok()) Engine::Log::Error("save store: " + result.error);
+  if (!result.Ok()) Report({{what, slot, result.error}});
   return result;
 }
 
-void SaveManager::ReportWriteErrors() {
-  for (const std::string& error : writer_.TakeErrors()) Engine::Log::Error("save store: " + error);
+void SaveManager::Report(std::vector<WriteFailure> failures) {
+  for (WriteFailure& failure : failures) {
+    Engine::Log::Error("save store: the " + (failure.what == "slot" ? "save in slot " + std::to_string(failure.slot)
+                                                                     : failure.what + " save") +
+                       " was not written: " + failure.error);
+    failures_.push_back(std::move(failure));
+    if (failureListener_) failureListener_(failures_.back());
+  }
 }
 
+void SaveManager::ReportWriteErrors() { Report(writer_.TakeErrors()); }
+
+void SaveManager::Poll() { ReportWriteErrors(); }
+
 std::vector<std::string> SaveManager::Flush() {
-  std::vector<std::string> errors = writer_.Flush();
-  for (const std::string& error : errors) Engine::Log::Error("save store: " + error);
+  std::vector<WriteFailure> failures = writer_.Flush();
+  std::vector<std::string> errors;
+  for (const WriteFailure& failure : failures) errors.push_back(failure.error);
+  Report(std::move(failures));
   return errors;
 }

@@ -4,8 +4,10 @@
 // never deleted; the in-memory state stays the truth whatever the disk does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/fs/atomic_file.h"
+#include "engine/fs/regular_file.h"
 #include "persist/save_codec.h"
 #include "persist/save_writer.h"
 
@@ -24,11 +27,23 @@ class SaveManager {
   static constexpr int FavoriteVoiceListCount = 10;
   static constexpr int FavoriteVoiceListItemCount = 50;
 
+  // Far above the largest real file (200 slots with a full log each is about 18 MB), far
+  // below what would hurt to hold: a larger file is taken as damaged without being read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+  using FileReader = std::function<Engine::FileRead(const std::filesystem::path&, std::size_t maxBytes)>;
+
   struct Options {
     // Writes go to a background thread in the order they were made; the app wants this so a
     // quick save does not cost a frame. Without it every write has finished when it returns.
     bool backgroundWrites = false;
+    // How the store's files are read; tests put a failing reader here. Empty: the disk.
+    FileReader readFile;
   };
+
+  // A write that did not reach the disk: `what` is "slot" (with its `slot`), "global" or "instant".
+  using WriteFailure = ADV::Manager::SaveWriter::Failure;
+  using FailureListener = std::function<void(const WriteFailure&)>;
 
   // `dataFolder` is the game's persistent data folder; the files lie in its SaveData/.
   SaveManager(const std::filesystem::path& dataFolder, ADV::Manager::SaveCodec codec, Options options);
@@ -64,14 +79,23 @@ class SaveManager {
 
   // Waits for the queued writes; the errors among them not yet reported (they are logged too).
   std::vector<std::string> Flush();
+  // Reports the background writes that failed since the last call, without waiting.
+  void Poll();
+  // Called on the owner's thread for each failed write as soon as the store learns of it: at
+  // once for an immediate write, else at the next write, Poll or Flush.
+  void OnWriteFailed(FailureListener listener) { failureListener_ = std::move(listener); }
+  // Every failed write of this run, in order: what the player is to be told.
+  const std::vector<WriteFailure>& WriteFailures() const { return failures_; }
   // What the player should be told about files found damaged at start-up, once: the text the
   // first time after Initialize, empty afterwards and when nothing was damaged.
   std::string TakeDamageNotice();
+  // The same text without taking it.
+  std::string DamageNotice() const;
   // The names the damaged files were moved to, in the order they were found.
   const std::vector<std::filesystem::path>& SetAsideFiles() const { return setAside_; }
 
  private:
-  Engine::WriteResult SaveImage(const Engine::Bytes& screenShot, const std::string& fileName);
+  Engine::WriteResult SaveImage(const Engine::Bytes& screenShot, int slot);
   // Reads and decodes one .sav file, falling back to its backup; a damaged file is set aside.
   template <typename T, typename Decode>
   std::optional<T> ReadRecord(const std::string& name, bool withBackup, Decode decode,
@@ -81,12 +105,17 @@ class SaveManager {
   // Hands a job to the writer; logs its error at once when the write was immediate.
   Engine::WriteResult Submit(ADV::Manager::SaveWriter::Job job);
   void ReportWriteErrors();
+  void Report(std::vector<WriteFailure> failures);
+  Engine::FileRead Read(const std::filesystem::path& path) const;
   void KeepSnapshot(const ADV::Manager::SaveDataMap& obj, int slotNum);
 
   std::filesystem::path folder_;
   std::string savePath_;
   ADV::Manager::SaveCodec codec_;
   ADV::Manager::SaveWriter writer_;
+  FileReader readFile_;
+  FailureListener failureListener_;
+  std::vector<WriteFailure> failures_;
   // What SaveDatas.sav holds, as copies the writing thread may read while the game goes on.
   std::map<int, std::shared_ptr<const SaveData>> slotSnapshot_;
   std::set<std::string> nullMembers_;  // global members to fill; all of them for a new record

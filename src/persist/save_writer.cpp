@@ -51,18 +51,18 @@ void SaveWriter::Run() {
     const Engine::WriteResult result = Write(job);
     lock.lock();
     busy_ = false;
-    if (!result.Ok()) errors_.push_back(result.error);
+    if (!result.Ok()) errors_.push_back({job.what, job.slot, result.error});
     if (queue_.empty()) idle_.notify_all();
   }
 }
 
-std::vector<std::string> SaveWriter::Flush() {
+std::vector<SaveWriter::Failure> SaveWriter::Flush() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
   return std::exchange(errors_, {});
 }
 
-std::vector<std::string> SaveWriter::TakeErrors() {
+std::vector<SaveWriter::Failure> SaveWriter::TakeErrors() {
   std::lock_guard lock(mutex_);
   return std::exchange(errors_, {});
 }

@@ -31,6 +31,14 @@ class SaveWriter {
     std::filesystem::path path;
     bool keepPrevious = false;
     std::function<Produced()> produce;  // runs on the writing thread
+    std::string what;                   // the save it belongs to: "slot", "global", "instant"
+    int slot = -1;
+  };
+  // A job that did not reach the disk.
+  struct Failure {
+    std::string what;
+    int slot = -1;
+    std::string error;
   };
 
   explicit SaveWriter(Mode mode);
@@ -42,10 +50,10 @@ class SaveWriter {
   // Immediate: written when this returns, with the outcome. Background: queued; an error
   // shows later in TakeErrors or Flush.
   Engine::WriteResult Submit(Job job);
-  // Waits until every queued job is on the disk; the errors not yet collected.
-  std::vector<std::string> Flush();
-  // The errors of finished jobs not yet collected, without waiting.
-  std::vector<std::string> TakeErrors();
+  // Waits until every queued job is on the disk; the failures not yet collected.
+  std::vector<Failure> Flush();
+  // The failures of finished jobs not yet collected, without waiting.
+  std::vector<Failure> TakeErrors();
   bool InBackground() const { return mode_ == Mode::Background; }
 
  private:
@@ -57,7 +65,7 @@ class SaveWriter {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<Job> queue_;
-  std::vector<std::string> errors_;
+  std::vector<Failure> errors_;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;

@@ -47,7 +47,7 @@ TEST(ParseTool, MissingFileIsReportedOnOneLine) {
   std::ostringstream err;
   EXPECT_NE(ParseTool::Run("/nonexistent/script.txt", out, err), 0);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "advplay: cannot read script file: /nonexistent/script.txt\n");
+  EXPECT_EQ(err.str(), "advplay: cannot read script file: /nonexistent/script.txt: No such file or directory\n");
 }
 
 }  // namespace

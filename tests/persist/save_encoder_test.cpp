@@ -105,4 +105,32 @@ TEST(SaveEncoderTest, AFileLargerThanExpectedComesOutWhole) {
 }
 
 }  // namespace
+// The bucket count a dictionary is written with: as the runtime that made the files keeps its
+// tables, a prime of at least max(3, entries). Checked here against a primality test
+// of the test's own, not against the encoder's, and kept within Bertrand's bound so that a
+// needlessly large table is caught too.
+TEST(SaveEncoderTest, ADictionarysBucketCountIsAPrimeOfAtLeastThreeAndTheEntries) {
+  const auto isPrime = [](std::int64_t n) {
+    if (n < 2) return false;
+    for (std::int64_t d = 2; d * d <= n; ++d) {
+      if (n % d == 0) return false;
+    }
+    return true;
+  };
+  const struct {
+    std::size_t entries;
+    std::int32_t smallest;  // the least count that keeps the contract
+  } cases[] = {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {6, 7}, {8, 11}, {14, 17}, {24, 29}, {90, 97},
+               {200, 211}, {1000, 1009}, {7919, 7919}, {65536, 65537}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    const std::int32_t buckets = SaveEncoder::BucketCount(c.entries);
+    const auto floor = static_cast<std::int64_t>(std::max<std::size_t>(3, c.entries));
+    EXPECT_TRUE(isPrime(buckets)) << buckets;
+    EXPECT_GE(buckets, floor);
+    EXPECT_LT(buckets, 2 * floor) << "a prime lies between n and 2n";
+    EXPECT_EQ(buckets, c.smallest) << "the encoder takes the least one";
+  }
+}
+
 }  // namespace ADV::Manager

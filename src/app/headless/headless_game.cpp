@@ -30,9 +30,10 @@ HeadlessGame::HeadlessGame(Options options, ADV::Manager::IScriptResources& reso
         trace_.Write("sound", Json{{"what", what}, {"channel", channel}, {"file", file}});
       }),
       tracedSaves_(options_.saveStore ? *options_.saveStore : saves_,
-                   [this](const std::string& what, int slot) {
+                   [this](const std::string& what, int slot, const std::string& error) {
                      Json fields{{"what", what}};
                      if (slot >= 0) fields["slot"] = slot;
+                     if (!error.empty()) fields.update(Json{{"ok", false}, {"error", error}});
                      trace_.Write("save", std::move(fields));
                    }),
       screens_([this](const std::string& what, const std::string& name) {
@@ -282,6 +283,7 @@ bool HeadlessGame::ApplyMenu(const std::string& button) {
 void HeadlessGame::RunFrame() {
   // Input of frame F happens at its start, before its updates; events are traced as of F.
   frame_ = loop_.FrameCount() + 1;
+  tracedSaves_.Poll();  // writes that failed in the background since the last frame
   while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= frame_ && !quit_) {
     Apply(events_[nextEvent_++]);
   }

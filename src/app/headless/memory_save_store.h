@@ -21,7 +21,10 @@ class MemorySaveStore : public ADV::Manager::ISaveStore {
   void SaveInstantSaveData(const SaveData* saveData) override;
   void ClearInstantSaveData() override { instant_.reset(); }
   std::map<int, SaveData>& SaveDatas() override { return slots_; }
-  void SaveFile(int slotNum) override { Tell("slot", slotNum); }
+  Outcome SaveFile(int slotNum) override {
+    Tell("slot", slotNum);
+    return {};
+  }
 
   const std::optional<SaveData>& InstantSaveData() const { return instant_; }
   int GlobalWrites() const { return globalWrites_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/opus_clip.h"
 #include "engine/audio/pcm_clip.h"
@@ -25,6 +26,24 @@ bool LooksLikeOpus(const Bytes& bytes) {
   return std::search(bytes.data(), end, kMagic, kMagic + 8) != end;
 }
 
+bool HasAt(const Bytes& bytes, std::size_t at, std::string_view magic) {
+  return at <= bytes.size() && bytes.size() - at >= magic.size() &&
+         std::memcmp(bytes.data() + at, magic.data(), magic.size()) == 0;
+}
+
+enum class OggKind { Vorbis, Opus, Unknown };
+
+// The first packet of the first page names the codec. When it is damaged, an Opus header a
+// little further on or the file's name still tell an Opus file, so that its error says so.
+OggKind KindOf(const Bytes& bytes, std::string_view name) {
+  const std::size_t firstPacket = bytes.size() > 26 ? 27 + std::size_t{bytes[26]} : bytes.size();
+  if (HasAt(bytes, firstPacket, "OpusHead")) return OggKind::Opus;
+  if (HasAt(bytes, firstPacket, "\x01vorbis")) return OggKind::Vorbis;
+  if (LooksLikeOpus(bytes) || name.ends_with(".opus")) return OggKind::Opus;
+  if (name.ends_with(".ogg")) return OggKind::Vorbis;
+  return OggKind::Unknown;
+}
+
 std::unique_ptr<AudioClip> OpenStreaming(std::shared_ptr<const Bytes> bytes, std::string name, std::string& error) {
   if (WavReader::Recognise(*bytes)) {
     const WavParseResult wav = WavReader::Parse(*bytes);
@@ -43,8 +62,13 @@ std::unique_ptr<AudioClip> OpenStreaming(std::shared_ptr<const Bytes> bytes, std
     error = "not an Ogg Vorbis, Ogg Opus or WAV file";
     return nullptr;
   }
-  if (LooksLikeOpus(*bytes)) return OpusClip::Open(std::move(bytes), std::move(name), error);
-  return VorbisClip::Open(std::move(bytes), std::move(name), error);
+  switch (KindOf(*bytes, name)) {
+    case OggKind::Opus: return OpusClip::Open(std::move(bytes), std::move(name), error);
+    case OggKind::Vorbis: return VorbisClip::Open(std::move(bytes), std::move(name), error);
+    case OggKind::Unknown: break;
+  }
+  error = "an Ogg file whose first packet is neither a Vorbis nor an Opus header";
+  return nullptr;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "engine/fs/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace Engine {
@@ -36,12 +40,40 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+std::atomic<WriteStepHook> stepHook{nullptr};
+
+void Reached(WriteStep step, const std::filesystem::path& path) {
+  if (const WriteStepHook hook = stepHook.load()) hook(step, path);
+}
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temporary = path;
-  temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return temporary;
 }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a name made by TemporaryBeside; none for any other name.
+std::optional<pid_t> WriterOf(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) || !AllDigits(rest.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  const long pid = std::stol(std::string(rest.substr(0, dash)));
+  if (pid <= 0 || pid > INT32_MAX) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace
 
@@ -60,6 +92,7 @@ WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<con
     ::unlink(temporary.c_str());
     return {writeError};
   }
+  Reached(WriteStep::TemporaryWritten, path);
   if (keepPrevious) {
     std::filesystem::path backup = path;
     backup += ".bak";
@@ -81,8 +114,25 @@ WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<con
     ::unlink(temporary.c_str());
     return {error};
   }
+  Reached(WriteStep::Renamed, path);
   SyncFolder(path.parent_path());
   return {};
+}
+
+void SetWriteStepHook(WriteStepHook hook) { stepHook.store(hook); }
+
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::optional<pid_t> writer = WriterOf(it->path().filename().string());
+    std::error_code kind;
+    if (!writer || IsRunning(*writer) || !std::filesystem::is_regular_file(it->symlink_status(kind))) continue;
+    std::error_code gone;
+    if (std::filesystem::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace Engine

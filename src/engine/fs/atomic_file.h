@@ -20,4 +20,16 @@ struct WriteResult {
 WriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                 bool keepPrevious = false);
 
+// Removes the temporary files in `folder` that writes of processes no longer running left
+// behind when they were killed ("NAME.tmp-PID-N"); the number removed. Those of a running
+// process may still become the file and are left alone.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// For the crash tests: the moments of a write where a kill must leave the old file (the new
+// content is on the disk under the temporary name) or the new one (renamed, the folder not yet
+// synced). The hook runs on the writing thread; none by default.
+enum class WriteStep { TemporaryWritten, Renamed };
+using WriteStepHook = void (*)(WriteStep step, const std::filesystem::path& path);
+void SetWriteStepHook(WriteStepHook hook);
+
 }  // namespace Engine

@@ -1,12 +1,11 @@
 #include "engine/fs/folder_root.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/fs/regular_file.h"
 #include "engine/fs/safe_path.h"
 
 namespace Engine {
@@ -75,11 +74,9 @@ std::optional<Bytes> FolderRoot::ReadFile(std::string_view relativePath) const {
   const auto path = Resolve(relativePath);
   std::error_code ec;
   if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  FileRead read = ReadRegularFile(*path, kMaxFileBytes);
+  if (!read.bytes) Log::Error("cannot read from the " + label_ + ": " + read.error);
+  return std::move(read.bytes);
 }
 
 void FolderRoot::AddListed(const fs::directory_entry& entry, const fs::path& root,

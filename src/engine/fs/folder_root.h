@@ -3,6 +3,7 @@
 // checked so that neither "..", an absolute path nor a symbolic link leads out of the folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace Engine {
 
 class FolderRoot {
  public:
+  // A larger file (a movie is the largest a game ships) is refused rather than read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+
   FolderRoot() = default;  // names no folder: nothing is found in it
   // `label` names the folder in log messages ("game folder").
   FolderRoot(std::filesystem::path folder, std::string label);
@@ -27,7 +31,8 @@ class FolderRoot {
   std::optional<std::filesystem::path> Resolve(std::string_view relativePath) const;
   bool IsFile(std::string_view relativePath) const;
   bool IsFolder(std::string_view relativePath) const;
-  // The whole file; none when it is missing, unreadable or outside the folder.
+  // The whole file; none when it is missing, unreadable, larger than kMaxFileBytes or outside
+  // the folder.
   std::optional<Bytes> ReadFile(std::string_view relativePath) const;
   // Every file under `relativeFolder` at every depth, as '/'-separated paths relative to the
   // root, sorted. Links to folders are not followed; links to files outside are left out.

@@ -1,39 +1,25 @@
 #include "engine/fs/key_value_store.h"
 
 #include <cmath>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/fs/regular_file.h"
 
 namespace Engine {
 
-namespace {
-
-// At most one byte more than the reader takes, so that it can tell that the file was longer.
-std::optional<std::string> ReadHead(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(KeyValueText::kMaxTextBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
-}
-
-}  // namespace
-
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  const std::optional<std::string> text = ReadHead(file_);
-  if (!text) {
-    Log::Warning("cannot read the settings file " + file_.string() + "; the defaults are used");
+  if (file_.has_parent_path()) RemoveStaleTemporaries(file_.parent_path());
+  // At most one byte more than the reader takes, so that it can tell that the file was longer.
+  const FileRead read = ReadRegularFileHead(file_, KeyValueText::kMaxTextBytes + 1);
+  if (read.missing) return;
+  if (!read.bytes) {
+    Log::Warning("cannot read the settings file " + read.error + "; the defaults are used");
     return;
   }
-  KeyValueText::Parsed parsed = KeyValueText::Parse(*text);
+  KeyValueText::Parsed parsed = KeyValueText::Parse(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
   for (const std::string& problem : parsed.problems) Log::Warning(file_.string() + ", " + problem);
   if (parsed.problemCount > parsed.problems.size()) {
     Log::Warning(file_.string() + ": " + std::to_string(parsed.problemCount - parsed.problems.size()) +

@@ -87,6 +87,33 @@ TEST(OpenClip, DemoOpusOpensAtFortyEightKilohertz) {
   EXPECT_GT(opened, 0);
 }
 
+// A damaged Opus file is told as a damaged Opus file, never as some other kind.
+TEST(OpenClip, ADamagedOpusFileIsToldAsOpus) {
+  const std::filesystem::path file = std::filesystem::path(ADVPLAY_SOURCE_DIR) / "game/sounds/akari_001.opus";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no demo Opus file";
+  std::ifstream in(file, std::ios::binary);
+  const Engine::Bytes good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 200u);
+  const struct {
+    const char* what;
+    std::size_t keep;
+    std::size_t zeroFrom, zeroTo;  // bytes overwritten with zeros
+  } cases[] = {{"cut inside its header", 32, 0, 0},
+               {"header's name damaged", good.size(), 30, 34},
+               {"header page zeroed", good.size(), 28, 80},
+               {"cut after the first page", 60, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Bytes bytes(good.begin(), good.begin() + std::ptrdiff_t(c.keep));
+    std::fill(bytes.begin() + std::ptrdiff_t(c.zeroFrom), bytes.begin() + std::ptrdiff_t(c.zeroTo), 0);
+    Engine::Log::Capture log;
+    if (OpenClip(bytes, "voice.opus")) continue;
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].find("Vorbis"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("Opus"), std::string::npos) << log.Lines()[0];
+  }
+}
+
 TEST(OpenClip, WhatIsNoSoundGivesNullAndOneMessageWithTheName) {
   const std::vector<Engine::Bytes> cases = {
       {},

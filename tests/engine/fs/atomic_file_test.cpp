@@ -1,13 +1,22 @@
 // Atomic replacement of a file: the new content or the old, a backup of the old when asked
-// for, and no temporary file left behind, whether the write succeeds or fails.
+// for, and no temporary file left behind, whether the write succeeds or fails; and the
+// temporary files of killed writers removed.
 #include "engine/fs/atomic_file.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -58,17 +67,61 @@ TEST(AtomicFile, AWriteIntoAMissingFolderSaysWhy) {
   EXPECT_EQ(FilesIn(folder.Path()), 0);
 }
 
-TEST(AtomicFile, AFailedWriteLeavesTheOldFile) {
+// Ways a write fails that running as root does not get around: the disk refuses more bytes
+// (a file size limit stands in for a full disk), or the temporary file's name is too long.
+struct FailedWrite {
+  const char* name;
+  std::string fileName;
+  rlim_t sizeLimit;  // RLIM_INFINITY: as it is
+  const char* told;
+};
+
+class FailedWriteTest : public ::testing::TestWithParam<FailedWrite> {};
+
+TEST_P(FailedWriteTest, LeavesTheOldFileAndNoTemporaryOne) {
   TestSupport::TempFolder folder;
-  const fs::path file = folder / "a.sav";
-  ASSERT_TRUE(Engine::WriteFileAtomically(file, Bytes("kept")).Ok());
-  // A read-only folder: the temporary file cannot be made (unless the tests run as root).
-  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const Engine::WriteResult refused = Engine::WriteFileAtomically(file, Bytes("lost"));
-  fs::permissions(folder.Path(), fs::perms::owner_all);
-  if (refused.Ok()) GTEST_SKIP() << "running as root: the folder's permissions do not stop the write";
+  const fs::path file = folder / GetParam().fileName;
+  std::ofstream(file, std::ios::binary) << "kept";
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  // Past the limit a write fails with EFBIG instead of the signal ending the process.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = previous;
+  limited.rlim_cur = std::min(GetParam().sizeLimit, previous.rlim_cur);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Engine::WriteResult refused = Engine::WriteFileAtomically(file, Bytes(std::string(4096, 'l')));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_NE(refused.error.find(GetParam().told), std::string::npos) << refused.error;
   EXPECT_EQ(Read(file), "kept");
   EXPECT_EQ(FilesIn(folder.Path()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedWriteTest,
+    ::testing::Values(FailedWrite{"disk_refuses_bytes", "a.sav", 100, "File too large"},
+                      // 250 characters fit a name; with ".tmp-PID-N" after them they do not.
+                      FailedWrite{"temporary_name_too_long", std::string(250, 'n'), RLIM_INFINITY, "File name too long"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicFile, TemporariesOfEndedProcessesAreRemovedAndOthersKept) {
+  TestSupport::TempFolder folder;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string own = std::to_string(::getpid());
+  for (const std::string& name : std::vector<std::string>{"a.sav.tmp-" + dead + "-0", "settings.txt.tmp-" + dead + "-12", "a.sav.tmp-" + own + "-1",
+                                 "a.sav.tmp-" + dead, "a.sav.tmp-x-1", "a.sav"}) {
+    std::ofstream(folder / name) << "x";
+  }
+  fs::create_directory(folder / ("folder.tmp-" + dead + "-0"));
+  EXPECT_EQ(Engine::RemoveStaleTemporaries(folder.Path()), 2u);
+  EXPECT_FALSE(fs::exists(folder / ("a.sav.tmp-" + dead + "-0")));
+  EXPECT_TRUE(fs::exists(folder / ("a.sav.tmp-" + own + "-1"))) << "a write of this process";
+  EXPECT_EQ(FilesIn(folder.Path()), 5) << "names not made by a write, and folders, stay";
+  EXPECT_EQ(Engine::RemoveStaleTemporaries(folder / "no-such-folder"), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // saving that makes the folder and replaces the file whole.
 #include "engine/fs/key_value_store.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,6 +81,19 @@ TEST(KeyValueStore, AFolderInPlaceOfTheFileGivesAnEmptyStoreAndAFailedSave) {
   EXPECT_TRUE(store.Entries().empty());
   store.SetInt("A", 1);
   EXPECT_FALSE(store.Save().Ok());
+}
+
+// Neither waits for a writer nor reads forever: an empty store, and the log says what was there.
+TEST(KeyValueStore, APipeOrADeviceInPlaceOfTheFileGivesAnEmptyStore) {
+  TestSupport::TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder / "zeros.txt");
+  for (const auto& [name, told] : {std::pair{"pipe.txt", "named pipe"}, std::pair{"zeros.txt", "device"}}) {
+    Engine::Log::Capture log;
+    Engine::KeyValueStore store(folder / name);
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_TRUE(log.Contains(told)) << name;
+  }
 }
 
 TEST(KeyValueStore, SavingReplacesTheWholeFile) {
