@@ -1,5 +1,6 @@
-// The interpreter over long scripts: a rebuild through 100,000 instant commands (it must
-// stay inside one frame), and a resume in the middle of a long script.
+// The interpreter over long scripts: a rebuild through 100,000 instant commands (within the
+// few frames the per-frame command budget spreads it over), and a resume in the middle of a
+// long script.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

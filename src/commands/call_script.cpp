@@ -6,7 +6,7 @@ namespace ADV::Commands {
 
 void CallScript::Call(const ScriptCommand& command, Next next, int) {
   const ADV::Common::CallTarget target = ADV::Common::CallTarget::Of(command);
-  Manager().Load(target.script, target.label);
+  Manager().Call(target.script, target.label, command.lineNumber);
   next();
 }
 

@@ -104,7 +104,10 @@ void ADVManager::StartDecision() {
 }
 
 void ADVManager::NextImpl() {
-  for (;;) {
+  // Commands that finish at once chain within the frame, but a script that never waits (calls
+  // that branch without end) must still let the frame end, so that the window keeps drawing and
+  // a run with a frame limit stops: past the budget the chain goes on in the next frame.
+  for (budgetLeft_ = kCommandsPerFrame; budgetLeft_ > 0; --budgetLeft_) {
     std::optional<ScriptCommand> command = scriptParser.Next();
     if (!command || command->action == "return") {
       if (command && OnCommand) OnCommand(*command, true);
@@ -129,6 +132,7 @@ void ADVManager::NextImpl() {
     if (!CallNextTrigger || ended_) return;
     CallNextTrigger = false;
   }
+  CallNextTrigger = true;
 }
 
 void ADVManager::CallMethod(const ScriptCommand& command, int skip) {

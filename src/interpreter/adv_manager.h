@@ -4,12 +4,14 @@
 // states, and it rebuilds a saved position by replaying the script up to the saved line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +36,17 @@ class ADVManager : private ADV::Common::IVariableSource {
  public:
   using LogItem = ADV::Manager::LogItem;
   using PluginLoader = std::function<void(ADVManager&)>;
+
+  // How many commands one frame runs at most. A rebuild of a saved position through a long
+  // script still fits in a frame or two (a command that finishes at once costs well under a
+  // microsecond), and a script that never waits leaves the rest of the frame to drawing.
+  static constexpr int kCommandsPerFrame = 50000;
+  // What reading a script for a call or a return counts against that budget: it costs about
+  // as much as a hundred other commands.
+  static constexpr int kScriptReadCommands = 100;
+  // How many calls may be open at once: a script that calls itself without end is stopped
+  // here, long before its callers fill the memory.
+  static constexpr std::size_t kMaxCallDepth = 1000;
 
   struct Configuration {
     std::string InitialScriptName;
@@ -61,6 +74,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   void Run(const std::string& path, std::optional<std::string> bundle, int pc, int start,
            Action next);
   void Load(const std::string& path, std::string_view label);
+  // `call` at `lineNumber` of the current script: runs `path` from `label` above it, or, with
+  // kMaxCallDepth calls open, logs an error naming the line and goes on after the call.
+  void Call(const std::string& path, std::string_view label, int lineNumber);
   // The continuation handed to every handler: it only arms the trigger.
   void Next() { CallNextTrigger = true; }
   void NextImpl();
@@ -188,6 +204,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   std::size_t debugLength_ = 0;
   bool ended_ = false;
   std::uint64_t continuationEpoch_ = 0;
+  // The `call` lines already reported as too deep: a loop around one reports it once.
+  std::set<std::string> tooDeepCalls_;
+  int budgetLeft_ = kCommandsPerFrame;  // of the frame's commands, while NextImpl runs
 };
 
 }  // namespace ADV::Manager

@@ -48,6 +48,7 @@ void ADVManager::ResumeAt(int pc, int start, Action next) {
 }
 
 void ADVManager::Load(const std::string& path, std::string_view label) {
+  budgetLeft_ -= kScriptReadCommands;
   std::optional<IScriptResources::ScriptText> script =
       services_.resources->LoadScriptText(path);
   if (!script) {
@@ -69,6 +70,18 @@ void ADVManager::Load(const std::string& path, std::string_view label) {
   }
 }
 
+void ADVManager::Call(const std::string& path, std::string_view label, int lineNumber) {
+  if (StackFrames.size() < kMaxCallDepth) {
+    Load(path, label);
+    return;
+  }
+  const std::string where = ScriptName + ":" + std::to_string(lineNumber);
+  if (!tooDeepCalls_.insert(where).second) return;
+  const std::string target = label.empty() ? path : path + ":" + std::string(label);
+  Engine::Log::Error(where + ": `call " + target + "` would open more than " + std::to_string(kMaxCallDepth) +
+                     " calls (does a script call itself without end?); the call is passed over");
+}
+
 void ADVManager::UpdateLocalAssets(AssetScope archive) {
   services_.resources->UseLocalAssets(std::move(archive));
 }
@@ -83,6 +96,7 @@ void ADVManager::SaveCurrentFrame() {
 void ADVManager::RestoreFrame() {
   StackFrame frame = std::move(StackFrames.back());
   StackFrames.pop_back();
+  budgetLeft_ -= kScriptReadCommands;
   services_.resources->RestoreScope(frame.LocalAssets, frame.ImportedAssets);
   std::optional<IScriptResources::ScriptText> script =
       services_.resources->LoadScriptText(frame.Name);

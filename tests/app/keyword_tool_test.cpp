@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "script/command_parameters.h"
 
@@ -28,9 +30,20 @@ TEST(KeywordTool, SortedUniqueAndAllReadAsKeywords) {
 TEST(KeywordTool, PrintsOneALine) {
   std::ostringstream out;
   EXPECT_EQ(App::KeywordTool::Run(out), 0);
-  std::string expected;
-  for (const std::string& keyword : App::KeywordTool::Keywords()) expected += keyword + "\n";
-  EXPECT_EQ(out.str(), expected);
+  const std::string text = out.str();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "the last line ends too";
+  EXPECT_TRUE(text.starts_with("!import\n")) << "'!' sorts first";
+  for (const char* line : {"\ncall\n", "\njump\n", "\nreturn\n", "\nselect\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.find_first_of(" \t\r"), std::string::npos) << "one bare keyword a line: " << line;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, App::KeywordTool::Keywords());
 }
 
 }  // namespace

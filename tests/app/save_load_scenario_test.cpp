@@ -30,6 +30,15 @@ struct SaveRun {
     Game().Schedule(App::InputScript::Parse(std::to_string(Game().Frame() + 1) + " " + event + "\n").events);
     Game().RunFrames(1);
   }
+  // Frames without a tap until the loaded position is rebuilt and the overlay has faded in.
+  bool WaitUntilLoaded() {
+    for (int i = 0; i < kFrameLimit; ++i) {
+      const Json dump = run->Dump();
+      if (dump["loadEnd"] == -1 && dump["stage"]["overlayAlpha"] == 0) return true;
+      Game().RunFrames(1);
+    }
+    return false;
+  }
   // Plays as a player would (taps on complete lines, answer 0) until `text` is shown complete
   // and nothing moves any more.
   bool PlayUntil(const std::string& text) {
@@ -126,6 +135,8 @@ TEST_P(SaveLoadScenario, LoadBringsBackTheStateOfTheSave) {
   const std::vector<Json> loads = s->run->Events("load");
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0]["slot"], 3);
+  ASSERT_TRUE(s->WaitUntilLoaded());
+  EXPECT_EQ(s->run->Dump()["message"]["text"], kSavedLine) << "the saved line is on screen right after the load";
   ASSERT_TRUE(s->PlayUntil(kSavedLine));
 
   const Json afterLoad = s->run->Dump();
@@ -151,8 +162,10 @@ std::string InsertFiveLinesAtTop(const std::string& script) {
 
 std::string InsertFiveLinesAboveTheSavedLine(const std::string& script) {
   const std::size_t at = script.find(std::string("【蓮】：") + kSavedLine);
-  // Lines that change nothing the dump shows: the rebuild runs them.
-  return script.substr(0, at) + "\n// a note of the patch\nwait TIME:10\n\nwait TIME:20\n" + script.substr(at);
+  // Messages where the saved line was: a load that resumed at the saved line number would
+  // show one of them instead of the saved line.
+  return script.substr(0, at) + "【蓮】：差し込まれた一つ目。\n// a note of the patch\nwait TIME:10\n\n【蓮】：差し込まれた二つ目。\n" +
+         script.substr(at);
 }
 
 std::string InsertFiveLinesAboveTheCall(const std::string& script) {

@@ -229,10 +229,27 @@ TEST(ToggleInGroup, OnlyOneIsOnAndTheOneOnStaysOnUnlessSwitchingOffIsAllowed) {
 
 TEST(ToggleInGroup, AGroupThatGoesFirstLeavesItsTogglesSafe) {
   ToggleScene scene;
-  scene.toggles[0]->Group(&scene.group);
+  // A group on a node of its own goes while its toggles stay: they no longer belong to it, and
+  // a click turns the one that is on off again, as for a toggle alone.
+  Node& radioNode = scene.canvas.Root().CreateChild("Radio");
+  ToggleGroup& radio = radioNode.AddComponent<ToggleGroup>();
+  for (Toggle* toggle : scene.toggles) toggle->Group(&radio);
+  scene.Tap(0);
+  radioNode.Destroy();
+  scene.canvas.Flush();
+  for (Toggle* toggle : scene.toggles) EXPECT_EQ(toggle->Group(), nullptr);
+  scene.Tap(0);
+  scene.Tap(1);
+  scene.Tap(2);
+  EXPECT_EQ(scene.changes, (std::vector<std::string>{"0+", "0-", "1+", "2+"}));
+
+  // A group's node destroyed with the toggles under it: they go with it, and their destructors
+  // must not reach the deleted group.
+  for (Toggle* toggle : scene.toggles) toggle->Group(&scene.group);
+  const LivenessToken firstToggle = scene.toggles[0]->AliveToken();
   scene.groupNode.Destroy();
-  scene.canvas.Flush();  // the toggles' destructors must not reach the deleted group
-  SUCCEED();
+  scene.canvas.Flush();
+  EXPECT_FALSE(firstToggle.IsAlive());
 }
 
 // A slider across 440..840 (400 wide) with a fill and a handle in a sliding area of the same box.
