@@ -23,10 +23,13 @@ constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
 Display::Listeners GameScreenListeners(HeadlessGame& game) {
   Display::Listeners listeners;
   listeners.tap = [&game](const Engine::PointerEvent& pointer) {
-    if (pointer.button == Engine::PointerButton::Left || pointer.touch) game.Clicks().OnPointerClick();
+    if (pointer.button != Engine::PointerButton::Left && !pointer.touch) return;
+    game.NoteWindowInput(InputEvent::Kind::Tap);
+    game.Clicks().OnPointerClick();
   };
   listeners.keyDown = [&game](const Engine::KeyEvent& key) {
     if (key.repeat) return;
+    game.NoteWindowInput(InputEvent::Kind::Key);
     game.PressKey(Engine::KeyName(key.key));
     if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(true);
   };
@@ -34,7 +37,9 @@ Display::Listeners GameScreenListeners(HeadlessGame& game) {
     if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(false);
   };
   listeners.wheel = [&game](const Engine::WheelEvent& wheel) {
-    if (wheel.delta.y < 0) game.Clicks().OnPointerClick();
+    if (wheel.delta.y >= 0) return;
+    game.NoteWindowInput(InputEvent::Kind::Tap);
+    game.Clicks().OnPointerClick();
   };
   listeners.focusLost = [&game] { game.OnFocusLost(); };
   return listeners;

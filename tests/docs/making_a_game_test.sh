@@ -18,7 +18,7 @@ export SDL_AUDIODRIVER=dummy
 # Some of the page's runs draw; in a sanitizer build the leak check is left out, since Mesa's
 # driver leaves blocks at exit that are not ours (the headless tests keep it on our code).
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-mkdir -p "$HOME" "$work/blocks"
+mkdir -p "$HOME" "$work/blocks" "$work/tmp"
 log=$work/log.txt
 : >"$log"
 
@@ -48,9 +48,11 @@ make_external_folder() {
 }
 
 # run_command LINE: one command of the page; advplay runs headless, and without an end of its
-# own it stops after a few seconds of play.
+# own it stops after a few seconds of play. What the page puts in /tmp goes to a folder of this
+# run's own, so that nothing an earlier run left there can stand in for what this one makes.
 run_command() {
   local line=${1#"${1%%[![:space:]]*}"}
+  line=${line//\/tmp\//$work/tmp/}
   [[ $line == *mygame-work* ]] && make_external_folder
   case $line in
     build/advplay\ parse*) line="\"\$app\"${line#build/advplay}" ;;
@@ -87,8 +89,7 @@ grep -q '"what":"taken","answer":1' "$trace" || fail "the page's input file did 
 grep -q '"name":"澪","text":"……人見知り？"' "$trace" || fail "answer 1 did not lead to its line"
 grep -q '"file":"bgm_theme"' "$trace" || fail "the music did not start"
 grep -q '"file":"se_bell"' "$trace" || fail "the effect did not sound"
-[ "$(head -c 4 /tmp/mygame.png | od -An -c | tr -d ' ')" = '211PNG' ] || fail "no picture was drawn"
-rm -f /tmp/mygame.png
+[ "$(head -c 4 "$work/tmp/mygame.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "no picture was drawn"
 [ -f ~/.local/share/advplay/mygame/SaveData/Global.sav ] || fail "no saves where the page says they go"
 if grep -E 'advplay: (error|warning):' "$log"; then fail "the game logged a complaint"; fi
 

@@ -15,11 +15,13 @@ fi
 source "$(dirname "$0")/app_support.sh"
 start_app --game "$source_dir/tests/engine/ui" --screen UiTest
 
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
+# The window takes clicks in the order they come, each before the next, so once a later click's
+# line is in the trace an earlier click's would be there too: a click that must do nothing is
+# followed by one on the enabled button, and the count of its lines tells.
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 
 wait_for '"what":"load","name":"UiTest"' 1
 find_window
-sleep 0.5
 
 ok='"what":"click","node":"Right/Ok"'
 off='"what":"click","node":"Right/Off"'
@@ -27,17 +29,18 @@ off='"what":"click","node":"Right/Off"'
 click 750 180
 wait_for "$ok" 1
 click 930 180   # the disabled button
-# 1600 x 700: the stage is scaled by 700/720 and centred, bars left and right.
-xdotool windowsize "$wid" 1600 700
-sleep 1
+# 1600 x 700: the stage is scaled by 700/720 and centred, bars left and right. The resize is
+# in before the next click, which comes after it.
+xdotool windowsize --sync "$wid" 1600 700
 scale=$(awk 'BEGIN { print 700 / 720 }')
 x=$(awk -v s="$scale" 'BEGIN { printf "%d", (1600 - 1280 * s) / 2 + 750 * s }')
 y=$(awk -v s="$scale" 'BEGIN { printf "%d", 180 * s }')
 click "$x" "$y"
 wait_for "$ok" 2
-# Where the button was before the resize is now outside it (left of it, on the stage).
-click 700 300
-sleep 0.5
-[ "$(count "$ok")" -eq 2 ] || fail "clicks outside the button reached it"
+# Where the button was before the resize, (750, 180), is now left of it, on the stage (588, 185).
+click 750 180
+click "$x" "$y"
+wait_for "$ok" 3
+[ "$(count "$ok")" -eq 3 ] || fail "a click where the button was before the resize reached it"
 [ "$(count "$off")" -eq 0 ] || fail "the disabled button took a click"
-echo "ok: clicks reach the button before and after the resize"
+echo "ok: clicks reach the button before and after the resize, and only there"

@@ -1,20 +1,29 @@
 # What the app's end-to-end scripts share: start advplay in the background with a trace, wait
 # for lines in the trace, find its window, and fail with the trace and the output. Sourced.
 
-# start_app ARGS...: runs "$app" ARGS with --trace; sets work, trace and pid. Saves and settings
-# go to the work folder and the sound to no device (a sound library keeps files in the home
-# folder), so a run leaves nothing behind.
-start_app() {
+# make_work: the run's own folder, removed at exit; sets work and trace. The app's data folder
+# (saves, settings.txt) is $work/data, where a test may put a settings file before start_app.
+make_work() {
   work=$(mktemp -d)
   trace=$work/trace.jsonl
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$app" "$@" --data-dir "$work/data" --trace "$trace" >"$work/out.txt" 2>&1 &
-  pid=$!
+  mkdir "$work/data"
   trap cleanup EXIT
 }
 
+# start_app ARGS...: runs "$app" ARGS with --trace in the work folder (made unless it is there);
+# sets pid. Saves and settings go to the work folder and the sound to no device (a sound library
+# keeps files in the home folder), so a run leaves nothing behind.
+start_app() {
+  [ -n "${work:-}" ] || make_work
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$app" "$@" --data-dir "$work/data" --trace "$trace" >"$work/out.txt" 2>&1 &
+  pid=$!
+}
+
 cleanup() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  if [ -n "${pid:-}" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 
@@ -40,6 +49,14 @@ wait_for() {
     sleep 0.1
   done
   fail "no $wanted line(s) matching '$pattern'"
+}
+
+# line_of PATTERN N: where in the trace the Nth line matching PATTERN is (0 when there is none).
+# The window's input is taken in the order it was given and traced before its effects, so the
+# order of two lines tells which click or key caused what.
+line_of() {
+  [ -f "$trace" ] || { echo 0; return; }
+  grep -n -- "$1" "$trace" | sed -n "$2{s/:.*//;p;q}" | grep . || echo 0
 }
 
 find_window() {

@@ -292,6 +292,8 @@ void HeadlessGame::RunFrame() {
   // As a player would: a tap once the line is fully shown, none that only completes it.
   if (options_.autoPlay && clicks_.IsWaitingForClick() && window_->IsTextComplete()) clicks_.OnPointerClick();
   loop_.RunLogicalFrame();
+  for (InputEvent::Kind kind : windowInputs_) trace_.Write("input", Json{{"kind", static_cast<int>(kind)}});
+  windowInputs_.clear();
   if (screens_.GameScreenClosed() && !endTraced_) {
     endTraced_ = true;
     trace_.Write("end");

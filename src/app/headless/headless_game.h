@@ -117,6 +117,9 @@ class HeadlessGame {
   void PressKey(std::string_view name);
   // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
   void HoldSkip(bool held);
+  // A click or key the player gave in a window: traced as an input file's event is, at the end
+  // of the frame that takes it, so that what it caused in that frame comes before its line.
+  void NoteWindowInput(InputEvent::Kind kind) { windowInputs_.push_back(kind); }
   // The frame being run, or the last one run between frames (0 before the first).
   std::int64_t Frame() const { return frame_; }
   nlohmann::ordered_json DumpState() const;
@@ -206,6 +209,7 @@ class HeadlessGame {
   std::size_t nextEvent_ = 0;
   std::size_t nextAnswer_ = 0;
   bool endTraced_ = false;
+  std::vector<InputEvent::Kind> windowInputs_;
   bool quit_ = false;
   std::int64_t frame_ = 0;
   std::int64_t commandsRun_ = 0;

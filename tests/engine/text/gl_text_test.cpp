@@ -1,8 +1,11 @@
 // Text drawn through the text engine on a real (headless) GL context: the atlas glyphs show as
-// white letters, the coloured run in its colour, the outline dark around them. The frame is
-// written to text_frame.png in the test's folder for a look.
+// white letters, the coloured run in its colour, the outline dark around them. For a look at the
+// frame, ADVPLAY_TEST_PICTURES names a folder to write it to (text_frame.png); without it the test
+// writes nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/image/image.h"
@@ -59,10 +62,11 @@ TEST_F(GlText, DrawsGlyphsWithTheirColoursAndOutline) {
   for (const Quad& quad : canvasList.Quads()) list.Add(quad);
   const auto pixels = DrawStage(list);
 
-  Engine::Image frame{1280, 720, pixels, false};
-  const std::vector<std::uint8_t> png = Engine::EncodePng(frame);
-  std::ofstream("text_frame.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                         static_cast<std::streamsize>(png.size()));
+  if (const char* folder = std::getenv("ADVPLAY_TEST_PICTURES")) {
+    const std::vector<std::uint8_t> png = Engine::EncodePng(Engine::Image{1280, 720, pixels, false});
+    std::ofstream(std::filesystem::path(folder) / "text_frame.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
 
   const Ink box = CountInk(pixels, {540, 260, 200, 200});
   EXPECT_GT(box.white, 400);
