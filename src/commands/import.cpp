@@ -5,7 +5,8 @@ namespace ADV::Commands::Extra {
 void Import::Call(const ScriptCommand& command, Next next, int) {
   const std::optional<std::string> alias = command.Get("AS");
   Manager().Services().resources->ImportBundle(
-      command.subAction, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
+      command.subAction, alias ? std::optional<std::string_view>(*alias) : std::nullopt,
+      Manager().ScriptName + ":" + std::to_string(command.lineNumber));
   next();
 }
 
