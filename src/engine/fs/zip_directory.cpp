@@ -31,7 +31,7 @@ constexpr std::uint64_t kZip64EndSearchBytes = 256 * 1024;
 class FieldReader {
  public:
   explicit FieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::uint64_t Take(std::size_t width) {
+  std::uint64_t Take(std::size_t width) {  // at most 8 bytes
     if (failed_ || bytes_.size() - at_ < width) {
       failed_ = true;
       return 0;
@@ -41,6 +41,7 @@ class FieldReader {
     at_ += width;
     return value;
   }
+  void Skip(std::size_t count) { Bytes(count); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(Take(2)); }
   std::uint32_t U32() { return static_cast<std::uint32_t>(Take(4)); }
   std::uint64_t U64() { return Take(8); }
@@ -235,14 +236,14 @@ bool ZipDirectory::ReadEntries(std::span<const std::uint8_t> table, std::uint64_
       break;
     }
     const std::uint16_t madeBy = fields.U16();
-    fields.Take(2 + 2 + 2 + 4 + 4);  // needed, flags, method, time, checksum
+    fields.Skip(2 + 2 + 2 + 4 + 4);  // needed, flags, method, time, checksum
     Entry entry;
     entry.packedSize = fields.U32();
     entry.size = fields.U32();
     const std::uint16_t nameBytes = fields.U16();
     const std::uint16_t extraBytes = fields.U16();
     const std::uint16_t commentBytes = fields.U16();
-    fields.Take(2 + 2 + 4);  // disk, attributes
+    fields.Skip(2 + 2 + 4);  // disk, attributes
     const std::uint32_t offset = fields.U32();
     const auto name = fields.Bytes(nameBytes);
     const auto extra = fields.Bytes(extraBytes);
