@@ -74,9 +74,10 @@ void GameScriptResources::RestoreScope(AssetScope localAssets, AssetScope import
   MakeLocal(BundleOf(localAssets));
 }
 
-bool GameScriptResources::ImportBundle(std::string_view name, std::optional<std::string_view> alias) {
+bool GameScriptResources::ImportBundle(std::string_view name, std::optional<std::string_view> alias,
+                                       std::string_view where) {
   const auto loader = ResourceManager::ImportBundle(
-      name, alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt);
+      name, alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt, where);
   return loader.Bundle() != nullptr;
 }
 

@@ -18,7 +18,8 @@ class GameScriptResources : public ADV::Manager::IScriptResources {
   void UseLocalAssets(ADV::Manager::AssetScope archive) override;
   void RestoreScope(ADV::Manager::AssetScope localAssets,
                     ADV::Manager::AssetScope imports) override;
-  bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) override;
+  bool ImportBundle(std::string_view name, std::optional<std::string_view> alias,
+                    std::string_view where) override;
   std::optional<int> ImageWidth(std::string_view name) override;
   // The aliases the running script has imported (the state dump shows them).
   std::vector<std::string> ImportNames() const;

@@ -20,7 +20,7 @@ void ADVManager::Run(const std::string& path, std::optional<std::string> bundle,
   services_.soundManager->StopAll();
   std::string fullPath = path;
   if (bundle) {
-    services_.resources->ImportBundle(*bundle, std::nullopt);
+    services_.resources->ImportBundle(*bundle, std::nullopt, {});
     fullPath = *bundle + "/" + path;
   }
   Load(fullPath, "");

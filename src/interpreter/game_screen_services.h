@@ -185,7 +185,9 @@ class IScriptResources {
   virtual AssetScope LocalAssets() const = 0;
   virtual void UseLocalAssets(AssetScope archive) = 0;
   virtual void RestoreScope(AssetScope localAssets, AssetScope imports) = 0;
-  virtual bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) = 0;
+  // `where` is the script line that asked ("main:12"), named in what the import reports.
+  virtual bool ImportBundle(std::string_view name, std::optional<std::string_view> alias,
+                            std::string_view where) = 0;
   // The width in pixels of a picture, for the debug aids; none when it cannot be read.
   virtual std::optional<int> ImageWidth(std::string_view) { return std::nullopt; }
 };

@@ -16,11 +16,12 @@ AssetArchive::AssetArchive(std::shared_ptr<const Engine::ZipArchive> zip) : zip_
 
 AssetArchive::~AssetArchive() = default;
 
-std::shared_ptr<const AssetArchive> AssetArchive::Open(const std::filesystem::path& file) {
+std::shared_ptr<const AssetArchive> AssetArchive::Open(const std::filesystem::path& file,
+                                                       std::string_view where) {
   // Kept by location while someone holds the archive, so that importing it again in the next
   // script costs no new index.
   static std::unordered_map<std::string, std::weak_ptr<const AssetArchive>> open;
-  std::shared_ptr<const Engine::ZipArchive> zip = Engine::ZipArchive::Open(file);
+  std::shared_ptr<const Engine::ZipArchive> zip = Engine::ZipArchive::Open(file, where);
   if (!zip) return nullptr;
   std::weak_ptr<const AssetArchive>& slot = open[zip->Location()];
   if (auto shared = slot.lock()) return shared;

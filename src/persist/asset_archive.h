@@ -22,8 +22,10 @@ namespace ADV::Manager {
 
 class AssetArchive {
  public:
-  // The archive in `file`; none, with a logged error, when it cannot be opened.
-  static std::shared_ptr<const AssetArchive> Open(const std::filesystem::path& file);
+  // The archive in `file`; none, with a logged error, when it cannot be opened. `where` heads
+  // the messages of the opening, as for Engine::ZipArchive::Open.
+  static std::shared_ptr<const AssetArchive> Open(const std::filesystem::path& file,
+                                                  std::string_view where = {});
   ~AssetArchive();
   AssetArchive(const AssetArchive&) = delete;
   AssetArchive& operator=(const AssetArchive&) = delete;

@@ -176,15 +176,17 @@ std::optional<fs::path> ResourceManager::FindBundleIn(const Engine::FolderRoot& 
   return std::nullopt;
 }
 
-BundleLoader ResourceManager::ImportBundle(std::string_view name, std::optional<std::string> loadAs) {
+BundleLoader ResourceManager::ImportBundle(std::string_view name, std::optional<std::string> loadAs,
+                                           std::string_view where) {
   State& state = GetState();
   AssetBundle archive;
-  if (const std::optional<fs::path> file = FindBundleFile(name)) archive = AssetArchive::Open(*file);
+  if (const std::optional<fs::path> file = FindBundleFile(name)) archive = AssetArchive::Open(*file, where);
   BundleLoader loader;
   if (archive) {
     loader = BundleLoader(std::make_shared<const FileTable>(ArchiveFileList(*archive)), archive);
   } else {
-    Engine::Log::Error("cannot import the archive \"" + std::string(name) +
+    Engine::Log::Error((where.empty() ? std::string() : std::string(where) + ": error: ") +
+                       "cannot import the archive \"" + std::string(name) +
                        "\"; its names are looked up in the game's own table");
     loader = BundleLoader(state.systemFiles, nullptr);
   }

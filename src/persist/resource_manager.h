@@ -60,9 +60,11 @@ class ResourceManager {
 
   // Opens <data folder>/AssetBundles/Android/<name> (or <name>.zip), else the same name in the
   // game folder's AssetBundles/, and adds it to the imports under `loadAs`, else under `name`;
-  // an earlier import under that key is replaced.
+  // an earlier import under that key is replaced. What the import reports begins with `where`
+  // (the script line that asked, "main:12") when given, else with the archive's path.
   static ADV::Manager::BundleLoader ImportBundle(std::string_view name,
-                                                 std::optional<std::string> loadAs = std::nullopt);
+                                                 std::optional<std::string> loadAs = std::nullopt,
+                                                 std::string_view where = {});
   // The table of the names `sourceAssets` serves; without an archive, the game's own table
   // (and the choice of the external folder is made again).
   static FileTable LoadFileList(const AssetBundle& sourceAssets);

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "resource_test_support.h"
+#include "support/zip_writer.h"
 
 namespace PersistTest {
 namespace {
@@ -118,6 +119,32 @@ TEST_F(Imports, AnArchiveThatCannotBeOpenedIsImportedWithoutArchive) {
   Engine::Log::Capture log;
   ResourceManager::ImportBundle("../../../../../../etc/passwd");
   EXPECT_TRUE(log.Contains("refused the path \"../../../../../../etc/passwd\""));
+}
+
+// What an import leaves out of a damaged archive is said at the script line that imported it,
+// and the rest of the archive serves its names.
+TEST_F(Imports, AnArchiveWithForgedEntriesKeepsTheOthersAndSaysWhichWereLeftOut) {
+  struct Case {
+    const char* file;
+    TestSupport::ZipEntry forged;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"absolute", {"/abs/evil.txt", "evil"}, "left out the entry \"/abs/evil.txt\": its name"},
+      {"claims_4_eib", {"FileList.json", "{}", true, std::uint64_t{1} << 62},
+       "left out the entry \"FileList.json\": it claims"},
+  };
+  for (const Case& c : cases) {
+    temp.Write("data/AssetBundles/Android/" + std::string(c.file) + ".zip",
+               TestSupport::MakeZip({{"face01.png", "forged face01"}, c.forged, {"only_forged.png", "only"}}, true));
+    Engine::Log::Capture log;
+    const BundleLoader loader = ResourceManager::ImportBundle(c.file, "f", "main:12");
+    ASSERT_TRUE(loader.Bundle()) << c.file;
+    EXPECT_EQ(Texture("f/face01"), "forged face01") << c.file;
+    EXPECT_EQ(Texture("only_forged", {"f"}), "only") << c.file;
+    EXPECT_TRUE(log.Contains("main:12: warning: the archive " + loader.Bundle()->Location() + ": " + c.message))
+        << c.file;
+  }
 }
 
 TEST_F(Imports, ALinkOutOfTheArchiveFolderIsRefused) {

@@ -13,6 +13,18 @@ inline std::size_t& AllocationCount() {
   return count;
 }
 
+// The largest single allocation since the last reset, and a ceiling above which an allocation
+// fails with std::bad_alloc, so that a test can show that code asks for no huge buffer without
+// the machine having to provide one.
+inline std::size_t& LargestAllocation() {
+  static std::size_t largest = 0;
+  return largest;
+}
+inline std::size_t& AllocationCeiling() {
+  static std::size_t ceiling = static_cast<std::size_t>(-1);
+  return ceiling;
+}
+
 // Allocations made during the lifetime of the object.
 class AllocationScope {
  public:
@@ -27,6 +39,8 @@ class AllocationScope {
 
 void* operator new(std::size_t size) {
   ++Engine::Testing::AllocationCount();
+  if (size > Engine::Testing::LargestAllocation()) Engine::Testing::LargestAllocation() = size;
+  if (size > Engine::Testing::AllocationCeiling()) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }

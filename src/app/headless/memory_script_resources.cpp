@@ -26,8 +26,8 @@ void MemoryScriptResources::RestoreScope(ADV::Manager::AssetScope localAssets,
   imports_ = imports ? std::static_pointer_cast<Imports>(imports) : std::make_shared<Imports>();
 }
 
-bool MemoryScriptResources::ImportBundle(std::string_view name,
-                                         std::optional<std::string_view> alias) {
+bool MemoryScriptResources::ImportBundle(std::string_view name, std::optional<std::string_view> alias,
+                                         std::string_view) {
   imports_->insert(std::string(alias.value_or(name)));
   return true;
 }

@@ -24,7 +24,8 @@ class MemoryScriptResources : public ADV::Manager::IScriptResources {
   void UseLocalAssets(ADV::Manager::AssetScope archive) override { local_ = std::move(archive); }
   void RestoreScope(ADV::Manager::AssetScope localAssets,
                     ADV::Manager::AssetScope imports) override;
-  bool ImportBundle(std::string_view name, std::optional<std::string_view> alias) override;
+  bool ImportBundle(std::string_view name, std::optional<std::string_view> alias,
+                    std::string_view where) override;
 
   // What the running script has imported, by alias.
   const Imports& CurrentImports() const { return *imports_; }

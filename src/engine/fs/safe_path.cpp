@@ -13,7 +13,7 @@ bool StartsWithDriveLetter(std::string_view path) {
 }  // namespace
 
 std::optional<std::string> Normalize(std::string_view path) {
-  if (path.find('\0') != std::string_view::npos || StartsWithDriveLetter(path)) return std::nullopt;
+  if (path.find('\0') != std::string_view::npos) return std::nullopt;
   if (!path.empty() && (path.front() == '/' || path.front() == '\\')) return std::nullopt;
   std::string out;
   out.reserve(path.size());
@@ -29,6 +29,8 @@ std::optional<std::string> Normalize(std::string_view path) {
     }
     start = end + 1;
   }
+  // Checked on the result: "./C:/x" leads to a drive once its "." part is gone.
+  if (StartsWithDriveLetter(out)) return std::nullopt;
   return out;
 }
 

@@ -10,7 +10,8 @@
 namespace Engine::SafePath {
 
 // The path with `\` read as `/` and empty and "." parts dropped; none for an absolute path,
-// a drive letter, a NUL byte or a ".." part. An empty result names the root itself.
+// a drive letter (also one reached once "." parts are dropped), a NUL byte or a ".." part. An
+// empty result names the root itself.
 std::optional<std::string> Normalize(std::string_view path);
 
 }  // namespace Engine::SafePath

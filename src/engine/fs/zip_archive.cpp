@@ -3,12 +3,14 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/fs/safe_path.h"
+#include "engine/fs/zip_limits.h"
 
 namespace Engine {
 namespace {
@@ -40,15 +42,15 @@ bool StartLibrary(MountTable& table) {
   return true;
 }
 
-bool HasUnsafePart(std::string_view name) {
-  return name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-         name.find('\\') != std::string_view::npos;
+// A message about the archive at `location`, in the form "WHERE: error: what", WHERE being what
+// asked for the archive when known, else the archive itself.
+void Say(Log::Level level, std::string_view where, const std::string& location, const std::string& text) {
+  const std::string head = where.empty() ? location : std::string(where);
+  const std::string body = where.empty() ? text : "the archive " + location + ": " + text;
+  Log::Write(level, head + ": " + Log::LevelName(level) + ": " + body);
 }
 
-PHYSFS_EnumerateCallbackResult CollectName(void* data, const char*, const char* name) {
-  static_cast<std::vector<std::string>*>(data)->push_back(name);
-  return PHYSFS_ENUM_OK;
-}
+std::string Size(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
@@ -65,21 +67,29 @@ ZipArchive::~ZipArchive() {
   }
 }
 
-std::shared_ptr<const ZipArchive> ZipArchive::Open(const std::filesystem::path& file) {
+std::shared_ptr<const ZipArchive> ZipArchive::Open(const std::filesystem::path& file, std::string_view where) {
   std::error_code ec;
   const std::string location = std::filesystem::weakly_canonical(file, ec).string();
   if (ec || !std::filesystem::is_regular_file(location, ec)) {
-    Log::Error("cannot open the archive " + file.string() + ": no such file");
+    Say(Log::Level::Error, where, file.string(), "cannot open the archive: no such file");
     return nullptr;
   }
   MountTable& table = Mounts();
   if (auto it = table.open.find(location); it != table.open.end()) {
-    if (auto shared = it->second.lock()) return shared;
+    if (auto shared = it->second.lock()) {
+      shared->Report(where);
+      return shared;
+    }
+  }
+  const ZipDirectory directory = ZipDirectory::Read(location);
+  if (!directory.Error().empty()) {
+    Say(Log::Level::Error, where, location, "cannot open the archive: " + directory.Error());
+    return nullptr;
   }
   if (!StartLibrary(table)) return nullptr;
   const std::string mountPoint = "/archive" + std::to_string(table.nextMount++);
   if (PHYSFS_mount(location.c_str(), mountPoint.c_str(), 1) == 0) {
-    Log::Error("cannot open the archive " + location + ": " + LastError());
+    Say(Log::Level::Error, where, location, "cannot open the archive: " + LastError());
     if (table.open.empty() && table.ownsLibrary) {
       PHYSFS_deinit();
       table.ownsLibrary = false;
@@ -88,56 +98,101 @@ std::shared_ptr<const ZipArchive> ZipArchive::Open(const std::filesystem::path& 
   }
   std::shared_ptr<ZipArchive> archive(new ZipArchive(location, mountPoint));
   table.open[location] = archive;
-  archive->ListEntries("");
-  std::sort(archive->entries_.begin(), archive->entries_.end());
-  archive->entrySet_.insert(archive->entries_.begin(), archive->entries_.end());
+  archive->Admit(directory);
+  archive->Report(where);
   return archive;
 }
 
-void ZipArchive::ListEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  const std::string mounted = folder.empty() ? mountPoint_ : mountPoint_ + "/" + folder;
-  PHYSFS_enumerate(mounted.c_str(), CollectName, &names);
-  for (const std::string& name : names) {
-    const std::string entry = folder.empty() ? name : folder + "/" + name;
-    if (HasUnsafePart(name)) {
-      Log::Error("archive " + location_ + ": left out the entry \"" + entry +
-                 "\", its name leads out of the archive");
+void ZipArchive::Admit(const ZipDirectory& directory) {
+  std::uint64_t claimed = 0;
+  std::size_t unnamed = 0;
+  for (const ZipDirectory::Entry& entry : directory.Entries()) {
+    if (entry.folder) continue;
+    if (std::optional<std::string> why = Refusal(entry, claimed)) {
+      if (leftOut_.size() < ZipLimits::kMaxNamedProblems) {
+        leftOut_.push_back("left out the entry \"" + entry.name + "\": " + *why);
+      } else {
+        ++unnamed;
+      }
       continue;
     }
-    PHYSFS_Stat stat;
-    if (PHYSFS_stat((mountPoint_ + "/" + entry).c_str(), &stat) == 0) continue;
-    if (stat.filetype == PHYSFS_FILETYPE_DIRECTORY) {
-      ListEntries(entry);
-    } else if (stat.filetype == PHYSFS_FILETYPE_REGULAR) {
-      entries_.push_back(entry);
-    }
+    claimed += entry.size;
+    entries_.push_back(entry.name);
+    sizes_.emplace(entry.name, entry.size);
   }
+  if (unnamed > 0) leftOut_.push_back("left out " + std::to_string(unnamed) + " more entries");
+  std::sort(entries_.begin(), entries_.end());
+}
+
+std::optional<std::string> ZipArchive::Refusal(const ZipDirectory::Entry& entry, std::uint64_t claimedSoFar) const {
+  const std::optional<std::string> normal = SafePath::Normalize(entry.name);
+  if (!normal) return "its name leads out of the archive";
+  if (*normal != entry.name) return "its name is not a plain path (an empty, \".\" or \"\\\" part)";
+  if (entry.size > ZipLimits::kMaxEntryBytes) {
+    return "it claims " + Size(entry.size) + ", more than the " + Size(ZipLimits::kMaxEntryBytes) +
+           " one entry may hold";
+  }
+  // Saturates instead of wrapping: a packed size near 2^64 is as much a lie as any.
+  const std::uint64_t packed = std::min(entry.packedSize, ZipLimits::kMaxEntryBytes);
+  if (entry.size > packed * ZipLimits::kMaxInflation + ZipLimits::kInflationSlack) {
+    return "it claims " + Size(entry.size) + ", more than its " + Size(entry.packedSize) +
+           " of packed data can give";
+  }
+  if (entry.size > ZipLimits::kMaxArchiveBytes - claimedSoFar) {
+    return "with it the entries would claim more than the " + Size(ZipLimits::kMaxArchiveBytes) +
+           " an archive may hold";
+  }
+  PHYSFS_Stat stat;
+  if (PHYSFS_stat((mountPoint_ + "/" + entry.name).c_str(), &stat) == 0 ||
+      stat.filetype != PHYSFS_FILETYPE_REGULAR) {
+    return "the archive reader does not see it as a file";
+  }
+  return std::nullopt;
+}
+
+void ZipArchive::Report(std::string_view where) const {
+  for (const std::string& line : leftOut_) Say(Log::Level::Warning, where, location_, line);
 }
 
 bool ZipArchive::Contains(std::string_view entry) const {
   const auto normal = SafePath::Normalize(entry);
-  return normal && entrySet_.count(*normal) != 0;
+  return normal && sizes_.count(*normal) != 0;
 }
 
 std::optional<Bytes> ZipArchive::Read(std::string_view entry) const {
   const auto normal = SafePath::Normalize(entry);
   if (!normal) {
-    Log::Error("archive " + location_ + ": refused the entry \"" + std::string(entry) +
-               "\", it leads out of the archive");
+    Say(Log::Level::Error, {}, location_,
+        "refused the entry \"" + std::string(entry) + "\", it leads out of the archive");
     return std::nullopt;
   }
-  if (entrySet_.count(*normal) == 0) return std::nullopt;
-  PHYSFS_File* file = PHYSFS_openRead((mountPoint_ + "/" + *normal).c_str());
-  if (file == nullptr) return std::nullopt;
-  const PHYSFS_sint64 length = PHYSFS_fileLength(file);
-  Bytes bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-  const PHYSFS_sint64 read =
-      bytes.empty() ? 0 : PHYSFS_readBytes(file, bytes.data(), static_cast<PHYSFS_uint64>(bytes.size()));
-  PHYSFS_close(file);
-  if (read != static_cast<PHYSFS_sint64>(bytes.size())) {
-    Log::Error("archive " + location_ + ": cannot read \"" + *normal + "\": " + LastError());
+  const auto claimed = sizes_.find(*normal);
+  if (claimed == sizes_.end()) return std::nullopt;
+  const std::uint64_t size = claimed->second;
+  const auto fail = [&](const std::string& why) -> std::optional<Bytes> {
+    Say(Log::Level::Error, {}, location_, "cannot read \"" + *normal + "\": " + why);
     return std::nullopt;
+  };
+  std::unique_ptr<PHYSFS_File, int (*)(PHYSFS_File*)> file(
+      PHYSFS_openRead((mountPoint_ + "/" + *normal).c_str()), &PHYSFS_close);
+  if (!file) return fail(LastError());
+  const PHYSFS_sint64 length = PHYSFS_fileLength(file.get());
+  if (length < 0 || static_cast<std::uint64_t>(length) != size) {
+    return fail("the archive reader sees " + Size(static_cast<std::uint64_t>(std::max<PHYSFS_sint64>(length, 0))) +
+                " where the table claims " + Size(size));
+  }
+  // The size is checked against the limits and the packed data; the buffer still grows one
+  // piece at a time, so that data which ends early costs only what came out.
+  Bytes bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
+  while (bytes.size() < size) {
+    const std::size_t piece = static_cast<std::size_t>(
+        std::min<std::uint64_t>(ZipLimits::kReadChunkBytes, size - bytes.size()));
+    const std::size_t at = bytes.size();
+    bytes.resize(at + piece);
+    if (PHYSFS_readBytes(file.get(), bytes.data() + at, piece) != static_cast<PHYSFS_sint64>(piece)) {
+      return fail("its data ends before the " + Size(size) + " it claims (" + LastError() + ")");
+    }
   }
   return bytes;
 }

@@ -28,6 +28,8 @@ TEST(SafePath, NormalisesOrRefuses) {
       {"..", nullptr},                 {"../x", nullptr},               {"a/../../x", nullptr},
       {"a/..", nullptr},               {"a\\..\\x", nullptr},           {"/etc/passwd", nullptr},
       {"\\server\\share", nullptr},    {"C:/Windows", nullptr},         {"c:x", nullptr},
+      // A drive letter that only leads once the "." parts before it are gone.
+      {"./C:/Windows", nullptr},       {".//c:x", nullptr},             {"a/c:x", "a/c:x"},
   };
   for (const Case& c : cases) {
     const auto normal = SafePath::Normalize(c.in);
