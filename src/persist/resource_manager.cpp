@@ -185,7 +185,7 @@ BundleLoader ResourceManager::ImportBundle(std::string_view name, std::optional<
   if (archive) {
     loader = BundleLoader(std::make_shared<const FileTable>(ArchiveFileList(*archive)), archive);
   } else {
-    Engine::Log::Error((where.empty() ? std::string() : std::string(where) + ": error: ") +
+    Engine::Log::Error((where.empty() ? std::string() : std::string(where) + ": ") +
                        "cannot import the archive \"" + std::string(name) +
                        "\"; its names are looked up in the game's own table");
     loader = BundleLoader(state.systemFiles, nullptr);
