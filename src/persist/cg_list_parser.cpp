@@ -161,6 +161,8 @@ std::optional<std::string> CGListParser::ParseLine(const std::string& line, int 
   }
   const std::string_view name = parameters[0];
   if (name == "apszCG" || name == "apszThumbnail") {
+    // Written as a call, the name may come with fewer arguments than an assignment has parts.
+    if (parameters.size() < 3) return std::string(name) + " needs an index and a value";
     const std::optional<int> index = Engine::NumberText::ParseInt32(parameters[1]);
     if (!index) return "the index " + std::string(parameters[1]) + " is too large";
     (name == "apszCG" ? apszCG : apszThumbnail)[*index] = std::string(parameters[2]);
