@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the game.json reader and starts what a game starts from it: the
 // character tables with their voice patterns, and the player's settings with the game's voice
 // volumes as their defaults. Besides memory errors it traps when a guarantee breaks: the id is
-// one a folder may be named, the tables keep one entry per element of the file's lists, a
-// voice file maps to a character whose pattern is there, and each character's voice volume
-// lies in 0..1.
+// one a folder may be named, the asset scale is finite, a voice file maps to a character whose
+// pattern is there, and each character's voice volume lies in 0..1.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const GameConfig& config = *loaded.config;
   Check(config.json != nullptr);
   CheckId(config.id);
+  Check(std::isfinite(config.assetScale));
   Check(std::find(config.cgLists.begin(), config.cgLists.end(), std::string()) == config.cgLists.end());
 
   // As the runner starts the player's settings from the game's defaults.
