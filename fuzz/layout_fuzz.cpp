@@ -2,8 +2,9 @@
 // the screen manager loads it, every value of its configuration is asked for in every form a
 // controller may ask, every template is made a few times, and the canvas is stepped, drawn and
 // pointed at. Besides memory errors it traps when a guarantee breaks: a screen opens whatever
-// its file holds, a whole number read from the configuration is the number written, and a
-// screen unloads again.
+// its file holds, a number read from its configuration is finite (and as a whole number, the
+// same number), and the screen unloads again.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,7 @@ void AskConfig(const Engine::UI::ScreenConfig& config, const std::vector<std::st
   for (const std::string& key : keys) {
     (void)config.GetBool(key, false);
     const float number = config.GetFloat(key, 0.5f);
+    Check(std::isfinite(number));
     const int whole = config.GetInt(key, 7);
     if (whole != 7) Check(number == static_cast<float>(whole));
     (void)config.GetString(key, "fallback");

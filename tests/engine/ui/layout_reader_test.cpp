@@ -293,7 +293,7 @@ TEST(LayoutReaderTemplates, InstancesAreNewNodesWithTheirOwnLinks) {
 
 TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   Log::Capture readLog;
-  Built built(R"({"config": {"count": 3, "half": 2.5, "huge": 1e12, "name": "x", "flag": true,
+  Built built(R"({"config": {"count": 3, "half": 2.5, "huge": 1e12, "vast": -1e39, "name": "x", "flag": true,
                              "mixed": [1, "a"], "empty": [], "nested": {"deeper": {"value": 7}}}})");
   const ScreenConfig config = built.reader.Config();
   EXPECT_TRUE(readLog.Contains("\"mixed\""));
@@ -302,6 +302,7 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_FLOAT_EQ(config.GetFloat("half", 0), 2.5f);
   EXPECT_EQ(config.GetInt("half", -1), -1);
   EXPECT_EQ(config.GetInt("huge", -1), -1);
+  EXPECT_EQ(config.GetFloat("vast", 0.25f), 0.25f);
   EXPECT_EQ(config.GetString("count", "fallback"), "fallback");
   EXPECT_TRUE(config.GetBool("flag", false));
   EXPECT_FALSE(config.Has("mixed"));
@@ -309,7 +310,7 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_TRUE(config.GetNumbers("empty").empty());
   EXPECT_EQ(config.GetInt("nested.deeper.value", 0), 7);
   EXPECT_EQ(config.GetFloat("missing", 4.5f), 4.5f);
-  EXPECT_EQ(log.Lines().size(), 3u);  // half and huge as ints, count as a string
+  EXPECT_EQ(log.Lines().size(), 4u);  // half and huge as ints, vast as a float, count as a string
   EXPECT_TRUE(log.Contains(kFile));
 }
 
