@@ -314,6 +314,25 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_TRUE(log.Contains(kFile));
 }
 
+TEST(ScreenConfigValues, NestingDeeperThanThirtyTwoKeysIsLeftOutWithAWarning) {
+  const auto nested = [](int levels) {
+    std::string text = "7";
+    for (int i = 0; i < levels; ++i) text = "{\"k\": " + text + "}";
+    return text;
+  };
+  std::string key32 = "deepest";
+  for (int i = 0; i < 31; ++i) key32 += ".k";
+  Log::Capture log;
+  Built built("{\"config\": {\"deepest\": " + nested(31) + ", \"deeper\": " + nested(32) +
+              ", \"far\": " + nested(20000) + ", \"flat\": 1}}");
+  const ScreenConfig config = built.reader.Config();
+  EXPECT_EQ(config.GetInt(key32, 0), 7);
+  EXPECT_EQ(config.GetInt("flat", 0), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);  // deeper and far, once each
+  EXPECT_TRUE(log.Contains("\"deeper.k.k"));
+  EXPECT_TRUE(log.Contains("nested deeper than 32 levels"));
+}
+
 TEST(ScreenConfigValues, ColoursAreTheComponentsHexFormsAndAnythingElseKeepsTheDefault) {
   Built built(R"({"config": {"opaque": "#F2F0EC", "clear": "#10203080", "named": "white", "short": "#FFF",
                              "number": 3}})");
