@@ -31,9 +31,10 @@ void CheckResolved(const FileTable& table) {
   for (const auto& [name, info] : table) {
     if (++asked > 64) break;
     const ADV::Manager::ResourceLoader loader = ResourceManager::ResolveLocation(name);
-    // A name with a '/' asks an imported archive, and none is imported here.
-    if (name.find('/') != std::string::npos) {
-      Check(loader.IsEmpty());
+    // A name with a '/' asks the archive imported under the part before it ("/name": none, so
+    // the game's own table), and none is imported here.
+    if (const std::size_t slash = name.find('/'); slash != std::string::npos) {
+      if (slash > 0) Check(loader.IsEmpty());
       continue;
     }
     Check(!loader.IsEmpty());
