@@ -35,10 +35,19 @@ int CountLineBreaks(std::string_view text) {
   return count;
 }
 
+// Into a new string: replacing in place moves the rest of the line once per match, which a long
+// line of ", , , ..." makes quadratic.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, pos)) {
+    out.append(text, pos, at - pos);
+    out += to;
+    pos = at + from.size();
   }
+  out.append(text, pos);
+  text = std::move(out);
 }
 
 struct Uncommented {
