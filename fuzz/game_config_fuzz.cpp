@@ -31,12 +31,17 @@ void CheckId(const std::string& id) {
 }
 
 // Voice files as scripts name them: the game's own names, each character's name and picture
-// name as a file, and a few that match nothing or everything.
+// name as a file, and a few that match nothing or everything. A look-up tries every pattern and
+// a backtracking pattern may take a while on each file, so the look-ups are bounded in all: a
+// game asks once per voice played, not thousands of times.
 std::vector<std::string> VoiceFiles(const DefinitionsConfig& tables) {
-  std::vector<std::string> files{"", "voice/mio_0001", "ren_0002.ogg", "\xE3\x81\x82\xFF", std::string(300, 'a')};
+  constexpr std::size_t kMaxSearches = 4000;
+  const std::size_t most = std::max<std::size_t>(1, kMaxSearches / std::max<std::size_t>(1, tables.characterVoiceName.size()));
+  std::vector<std::string> files{"voice/mio_0001", "", "ren_0002.ogg", "\xE3\x81\x82\xFF", std::string(64, 'a')};
   for (const auto* list : {&tables.characterNameNumberList, &tables.characterSpriteList, &tables.characterVoiceName}) {
-    for (std::size_t i = 0; i < list->size() && i < 16; ++i) files.push_back((*list)[i] + "_0001");
+    for (std::size_t i = 0; i < list->size() && i < 16; ++i) files.push_back((*list)[i].substr(0, 64) + "_0001");
   }
+  if (files.size() > most) files.resize(most);
   return files;
 }
 
