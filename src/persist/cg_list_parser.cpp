@@ -35,10 +35,19 @@ int CountLineBreaks(std::string_view text) {
   return count;
 }
 
+// Into a new string: replacing in place moves the rest of the line once per match, which a long
+// line of ", , , ..." makes quadratic.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
-    text.replace(pos, from.size(), to);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, pos)) {
+    out.append(text, pos, at - pos);
+    out += to;
+    pos = at + from.size();
   }
+  out.append(text, pos);
+  text = std::move(out);
 }
 
 struct Uncommented {
@@ -161,6 +170,8 @@ std::optional<std::string> CGListParser::ParseLine(const std::string& line, int 
   }
   const std::string_view name = parameters[0];
   if (name == "apszCG" || name == "apszThumbnail") {
+    // Written as a call, the name may come with fewer arguments than an assignment has parts.
+    if (parameters.size() < 3) return std::string(name) + " needs an index and a value";
     const std::optional<int> index = Engine::NumberText::ParseInt32(parameters[1]);
     if (!index) return "the index " + std::string(parameters[1]) + " is too large";
     (name == "apszCG" ? apszCG : apszThumbnail)[*index] = std::string(parameters[2]);

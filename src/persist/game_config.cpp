@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -22,7 +23,15 @@ class MemberReader {
 
   void Read(const char* name, std::string& value) const { ReadAs(name, value, &Json::is_string, "a string"); }
   void Read(const char* name, bool& value) const { ReadAs(name, value, &Json::is_boolean, "true or false"); }
-  void Read(const char* name, float& value) const { ReadAs(name, value, &Json::is_number, "a number"); }
+  void Read(const char* name, float& value) const {
+    const Json* member = Find(name);
+    if (member == nullptr) return;
+    if (!FitsFloat(*member)) {
+      Complain(name, "a number of the float range");
+      return;
+    }
+    value = member->get<float>();
+  }
   void Read(const char* name, int& value) const {
     const Json* member = Find(name);
     if (member == nullptr) return;
@@ -38,6 +47,10 @@ class MemberReader {
     if (!value.is_number_integer()) return false;
     const auto number = value.get<std::int64_t>();
     return number >= std::numeric_limits<int>::min() && number <= kMax;
+  }
+  // A number beyond the float range would read as infinite, which no setting means.
+  static bool FitsFloat(const Json& value) {
+    return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
   }
   // Elements of the wrong type become `fallback`, so that later elements keep their index.
   template <typename T, typename Accepts>
@@ -146,7 +159,7 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
   ReadDefinitions(reader, std::string(origin), config.definitions);
   reader.ReadList("cgLists", config.cgLists, IsText, std::string(), "text");
   reader.ReadList("characterVoiceVolumeList", config.characterVoiceVolumeList,
-                  [](const Json& v) { return v.is_number(); }, 1.0f, "a number");
+                  &MemberReader::FitsFloat, 1.0f, "a number of the float range");
   reader.ReadList("characterVoiceMuteList", config.characterVoiceMuteList,
                   [](const Json& v) { return v.is_boolean(); }, false, "true or false");
   reader.Read("forceTouchBehaviour", config.forceTouchBehaviour);

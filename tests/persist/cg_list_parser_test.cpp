@@ -144,6 +144,8 @@ TEST_F(CGList, AFaultKeepsTheEntriesBeforeItAndNamesItsLine) {
       {entry0 + "apszThumbnail[1] = \"t\";\nSetInformationOfThumbnailOfCG(a,1);", 1,
        "apszThumbnail[0] is missing"},
       {entry0 + "apszCG[99999999999] = \"x\";", 1, "too large"},
+      {entry0 + "apszCG( 0 );", 1, "apszCG needs an index and a value"},
+      {entry0 + "apszThumbnail(x);", 1, "apszThumbnail needs an index and a value"},
       {entry0 + "apszCG[0] = \"c\";\nSetInformationOfThumbnailOfCG(a,2);", 1, "line 4: entry 1 is missing"},
       {entry0 + "apszCG[0] = \"c\";\nSetInformationOfThumbnailOfCG(a,-1);", 0, "entry 0 is missing"},
       {"/* one\ntwo\nthree */\n\nbad line", 0, "line 5"},

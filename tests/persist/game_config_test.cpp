@@ -74,7 +74,8 @@ TEST(GameConfig, AMemberOfTheWrongTypeKeepsItsDefault) {
       {R"({"debugMode": 1})", "\"debugMode\""},              {R"({"assetScale": "2"})", "\"assetScale\""},
       {R"({"title": 7})", "\"title\""},                      {R"({"cgLists": "one"})", "\"cgLists\""},
       {R"({"definitions": []})", "\"definitions\""},         {R"({"id": "../../home"})", "\"id\""},
-      {R"({"id": "a/b"})", "\"id\""},
+      {R"({"id": "a/b"})", "\"id\""},                      {R"({"assetScale": 1e39})", "\"assetScale\""},
+      {R"({"assetScale": -3.5e38})", "\"assetScale\""},
   };
   for (const Case& c : cases) {
     Engine::Log::Capture log;

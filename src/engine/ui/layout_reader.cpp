@@ -1,6 +1,7 @@
 #include "engine/ui/layout_reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/ui/layout_context.h"
@@ -48,11 +49,19 @@ std::optional<ScreenConfig::Value> ConfigValue(const Json& value) {
   return std::nullopt;
 }
 
-void Flatten(const Json& object, const std::string& prefix, ScreenConfig& config, const std::string& file) {
+// Deeper objects are left out: each level is a frame of the reader's stack, and a file nested
+// thousands of levels deep would run out of it.
+constexpr int kMaxConfigDepth = 32;
+
+void Flatten(const Json& object, const std::string& prefix, ScreenConfig& config, const std::string& file,
+             int depth = 1) {
   for (const auto& [key, value] : object.items()) {
     const std::string name = prefix.empty() ? key : prefix + "." + key;
-    if (value.is_object()) {
-      Flatten(value, name, config, file);
+    if (value.is_object() && depth >= kMaxConfigDepth) {
+      Log::Warning(file + ": config \"" + name + "\" is nested deeper than " + std::to_string(kMaxConfigDepth) +
+                   " levels; left out");
+    } else if (value.is_object()) {
+      Flatten(value, name, config, file, depth + 1);
     } else if (auto converted = ConfigValue(value)) {
       config.Set(name, std::move(*converted));
     } else if (!value.is_null()) {

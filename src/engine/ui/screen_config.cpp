@@ -27,7 +27,12 @@ bool ScreenConfig::GetBool(std::string_view key, bool fallback) const {
 
 float ScreenConfig::GetFloat(std::string_view key, float fallback) const {
   const double* value = Find<double>(key, "a number");
-  return value != nullptr ? static_cast<float>(*value) : fallback;
+  if (value == nullptr) return fallback;
+  // Beyond the float range the number would read as infinite, which no timing or size means.
+  const auto number = static_cast<float>(*value);
+  if (std::isfinite(number)) return number;
+  Log::Warning(file_ + ": config \"" + std::string(key) + "\" is beyond the float range; the default is used");
+  return fallback;
 }
 
 namespace {

@@ -293,7 +293,7 @@ TEST(LayoutReaderTemplates, InstancesAreNewNodesWithTheirOwnLinks) {
 
 TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   Log::Capture readLog;
-  Built built(R"({"config": {"count": 3, "half": 2.5, "huge": 1e12, "name": "x", "flag": true,
+  Built built(R"({"config": {"count": 3, "half": 2.5, "huge": 1e12, "vast": -1e39, "name": "x", "flag": true,
                              "mixed": [1, "a"], "empty": [], "nested": {"deeper": {"value": 7}}}})");
   const ScreenConfig config = built.reader.Config();
   EXPECT_TRUE(readLog.Contains("\"mixed\""));
@@ -302,6 +302,7 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_FLOAT_EQ(config.GetFloat("half", 0), 2.5f);
   EXPECT_EQ(config.GetInt("half", -1), -1);
   EXPECT_EQ(config.GetInt("huge", -1), -1);
+  EXPECT_EQ(config.GetFloat("vast", 0.25f), 0.25f);
   EXPECT_EQ(config.GetString("count", "fallback"), "fallback");
   EXPECT_TRUE(config.GetBool("flag", false));
   EXPECT_FALSE(config.Has("mixed"));
@@ -309,8 +310,27 @@ TEST(ScreenConfigValues, WrongKindsFallBackToTheDefaultWithAWarning) {
   EXPECT_TRUE(config.GetNumbers("empty").empty());
   EXPECT_EQ(config.GetInt("nested.deeper.value", 0), 7);
   EXPECT_EQ(config.GetFloat("missing", 4.5f), 4.5f);
-  EXPECT_EQ(log.Lines().size(), 3u);  // half and huge as ints, count as a string
+  EXPECT_EQ(log.Lines().size(), 4u);  // half and huge as ints, vast as a float, count as a string
   EXPECT_TRUE(log.Contains(kFile));
+}
+
+TEST(ScreenConfigValues, NestingDeeperThanThirtyTwoKeysIsLeftOutWithAWarning) {
+  const auto nested = [](int levels) {
+    std::string text = "7";
+    for (int i = 0; i < levels; ++i) text = "{\"k\": " + text + "}";
+    return text;
+  };
+  std::string key32 = "deepest";
+  for (int i = 0; i < 31; ++i) key32 += ".k";
+  Log::Capture log;
+  Built built("{\"config\": {\"deepest\": " + nested(31) + ", \"deeper\": " + nested(32) +
+              ", \"far\": " + nested(20000) + ", \"flat\": 1}}");
+  const ScreenConfig config = built.reader.Config();
+  EXPECT_EQ(config.GetInt(key32, 0), 7);
+  EXPECT_EQ(config.GetInt("flat", 0), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);  // deeper and far, once each
+  EXPECT_TRUE(log.Contains("\"deeper.k.k"));
+  EXPECT_TRUE(log.Contains("nested deeper than 32 levels"));
 }
 
 TEST(ScreenConfigValues, ColoursAreTheComponentsHexFormsAndAnythingElseKeepsTheDefault) {
