@@ -244,9 +244,10 @@ TEST(Scenario, TapInSkipModeEndsIt) {
 
 TEST(Scenario, HardPressRunsTheShortcutAndItsReleaseIsNoTap) {
   int shortcuts = 0;
-  ADV::Manager::ADVManager::ForceTouchAction = [&shortcuts] { ++shortcuts; };
   auto run = Start("clicks", {}, "40 press 640 360 0.3\n42 release 640 360\n"
                                  "50 press 640 360 0.8\n60 release 640 360\n");
+  // After the start, which begins without any class-level state.
+  ADV::Manager::ADVManager::ForceTouchAction = [&shortcuts] { ++shortcuts; };
   run->game->RunFrames(80);
   ADV::Manager::ADVManager::ForceTouchAction = nullptr;
   EXPECT_EQ(shortcuts, 1) << "only the hard press";
