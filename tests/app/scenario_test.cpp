@@ -246,7 +246,7 @@ TEST(Scenario, HardPressRunsTheShortcutAndItsReleaseIsNoTap) {
   int shortcuts = 0;
   auto run = Start("clicks", {}, "40 press 640 360 0.3\n42 release 640 360\n"
                                  "50 press 640 360 0.8\n60 release 640 360\n");
-  // After the start, which clears what an earlier run left.
+  // After the start, which begins without any class-level state.
   ADV::Manager::ADVManager::ForceTouchAction = [&shortcuts] { ++shortcuts; };
   run->game->RunFrames(80);
   ADV::Manager::ADVManager::ForceTouchAction = nullptr;
