@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "persist/nrbf/nrbf_reader.h"
+#include "persist/nrbf/nrbf_writer.h"
 #include "persist/nrbf_save_codec.h"
 
 namespace {
@@ -165,6 +166,41 @@ TEST(NrbfMemoryTest, ALogOfNullsInOurFormCostsAFewMegabytesAtMost) {
     EXPECT_NE(decoded.error.find("runs of nulls"), std::string::npos) << decoded.error;
   }
   EXPECT_LT(peak.Bytes(), kFewMegabytes);
+}
+
+// A log list of nulls that sixty-four saves share: each gets its copy of the list, and the
+// placeholders stay one per element of the file, as shared items do.
+TEST(NrbfMemoryTest, AListOfNullsSharedBySavesMakesItsPlaceholdersOnce) {
+  const ADV::Manager::SaveCodec codec = ADV::Manager::NrbfSaveCodec();
+  ADV::Manager::SaveDataMap slots;
+  for (int slot = 0; slot < 64; ++slot) slots[slot].Log.resize(slot == 0 ? 4000 : 1);
+  auto read = Read(codec.encodeSlots(slots));
+  ASSERT_TRUE(read.graph) << read.error;
+  Graph& graph = *read.graph;
+  std::vector<Value*> logs;
+  for (const Object& object : graph.objects) {
+    if (object.kind != Object::Kind::Class || graph.ClassOf(object).name != "SaveManager+SaveData") continue;
+    logs.push_back(&graph.ValuesOf(object)[static_cast<std::size_t>(graph.ClassOf(object).MemberIndex("Log"))]);
+  }
+  ASSERT_EQ(logs.size(), 64u);
+  const Value shared = **std::find_if(logs.begin(), logs.end(), [&](const Value* log) {
+    return graph.ValuesOf(graph.ObjectOf(graph.ValuesOf(graph.ObjectOf(*log))[0])).size() == 4000;
+  });
+  for (Value* log : logs) *log = shared;
+  const Bytes bytes = Write(graph);
+  HeapPeak peak;
+  {
+    const auto decoded = codec.decodeSlots(bytes);
+    ASSERT_TRUE(decoded.value) << decoded.error;
+    std::size_t apart = 0;  // saves whose last placeholder is an item of their own
+    for (const auto& [slot, data] : *decoded.value) {
+      ASSERT_EQ(data.Log.size(), 4000u) << slot;
+      apart += data.Log[3999] != decoded.value->begin()->second.Log[3999] ? 1 : 0;
+    }
+    EXPECT_EQ(apart, 0u);
+  }
+  // The copies of the list take four megabytes; an item for each of their elements, a hundred.
+  EXPECT_LT(peak.Bytes(), 4 * kFewMegabytes);
 }
 
 }  // namespace
