@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(read.graph.has_value() != !read.error.empty(), "a read has a graph or a reason, not both");
   if (read.graph) {
     const auto written = ADV::Nrbf::Write(*read.graph);
-    const ADV::Nrbf::ReadResult again = ADV::Nrbf::Read(written);
+    // The writer folds single nulls into runs, so its file may be smaller than the nulls in it.
+    ADV::Nrbf::ReadLimits roomy;
+    roomy.maxRunNulls = read.graph->values.size();
+    const ADV::Nrbf::ReadResult again = ADV::Nrbf::Read(written, roomy);
     Check(again.graph.has_value(), "a written graph reads back");
     Check(ADV::Nrbf::Write(*again.graph) == written, "writing is stable");
   }

@@ -1,5 +1,6 @@
 #include "persist/save_graph_reader.h"
 
+#include <functional>
 #include <utility>
 
 #include "persist/save_layouts.h"
@@ -245,10 +246,20 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
   return !Member(object, "Choices", v) || ReadInts(v, item.Choices);
 }
 
-// A null entry reads as an empty item, the placeholder the favourite lists use.
+// A null entry reads as an empty item, the placeholder the favourite lists use. A list that
+// many places share is copied to each, its items shared; so are its placeholders, one per
+// element of the file, or a few bytes of nulls would make millions of items.
 bool SaveGraphReader::ReadLogItem(const Value& value, LogItemPtr& out) {
   if (value.IsNull()) {
-    out = std::make_shared<LogItem>();
+    const std::less<const Value*> before;
+    const Value* values = graph_.values.data();
+    if (before(&value, values) || !before(&value, values + graph_.values.size())) {
+      out = std::make_shared<LogItem>();
+      return true;
+    }
+    LogItemPtr& placeholder = placeholders_[static_cast<std::uint32_t>(&value - values)];
+    if (!placeholder) placeholder = std::make_shared<LogItem>();
+    out = placeholder;
     return true;
   }
   if (value.kind == Value::Kind::Object) {

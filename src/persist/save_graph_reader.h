@@ -79,6 +79,7 @@ class SaveGraphReader {
   std::string error_;
   std::set<std::string> missing_;
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
+  std::unordered_map<std::uint32_t, LogItemPtr> placeholders_;  // by null, into the graph's values
   std::size_t budget_ = kEntryBudget;
 };
 

@@ -228,7 +228,10 @@ bool SaveStreamReader::NullRun(std::uint8_t type, std::uint32_t& nulls) {
     if (!in_.Count(count, "a null count")) return false;
     nulls = static_cast<std::uint32_t>(count);
   }
-  return nulls != 0;
+  // The graph reader's bound on what runs may stand for, which only the bytes can widen.
+  if (nulls == 0 || nulls > size_ + kLimits.maxRunNulls - runNulls_) return false;
+  runNulls_ += nulls;
+  return true;
 }
 
 // Every new id is above all ids before it, so none is used twice.

@@ -106,6 +106,7 @@ class SaveStreamReader {
   std::vector<const LogItemPtr*> items_;  // where each log item was first put
   std::size_t objects_ = 0;
   std::size_t values_ = 0;
+  std::size_t runNulls_ = 0;  // nulls that runs of them stood for
   std::size_t budget_;
 };
 

@@ -135,6 +135,28 @@ TEST(SaveStreamReaderTest, NeverGivesRecordsTheGraphReaderWouldNot) {
   }
 }
 
+// Runs of nulls may stand for as many nulls as the graph reader reads, and no more: here each
+// log's array could be filled from the bytes left, one byte an element, but all together they
+// claim more nulls than the bytes and the allowance.
+TEST(SaveStreamReaderTest, TakesRunsOfNullsAsFarAsTheGraphReaderDoes) {
+  const SaveCodec codec = NrbfSaveCodec();
+  for (const int count : {40, 200}) {
+    SaveDataMap slots;
+    std::size_t nulls = 0;
+    for (int slot = 0; slot < count; ++slot) {
+      slots[slot].Log.resize(static_cast<std::size_t>(count - slot) * 10);
+      nulls += slots[slot].Log.size();
+    }
+    const Bytes bytes = codec.encodeSlots(slots);
+    const bool within = nulls <= bytes.size() + Nrbf::ReadLimits{}.maxRunNulls;
+    EXPECT_EQ(within, count == 40) << nulls << " nulls in " << bytes.size() << " bytes";
+    const auto read = Nrbf::Read(bytes);
+    EXPECT_EQ(read.graph.has_value(), within) << read.error;
+    if (!within) EXPECT_NE(read.error.find("runs of nulls"), std::string::npos) << read.error;
+    EXPECT_EQ(SaveStreamReader::Slots(bytes).has_value(), within) << count << " slots";
+  }
+}
+
 // The graph of a file, changed and written again: the graph reader accepts it, this one not.
 class OtherFormTest : public ::testing::Test {
  protected:

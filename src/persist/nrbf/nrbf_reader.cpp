@@ -47,7 +47,9 @@ class Parser {
   // `locate`: ids of objects the file lacks, whose first reference ends the reading.
   Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
          const std::unordered_set<std::int32_t>* locate = nullptr)
-      : in_(bytes), limits_(limits), layouts_(in_, limits.maxMembers), ids_(bytes.size()), locate_(locate) {}
+      : in_(bytes), limits_(limits), layouts_(in_, limits.maxMembers), ids_(bytes.size()), locate_(locate) {
+    runNullLimit_ = bytes.size() + std::min(limits.maxRunNulls, SIZE_MAX - bytes.size());
+  }
 
   const std::unordered_set<std::int32_t>& Missing() const { return missing_; }
 
@@ -88,6 +90,7 @@ class Parser {
   bool Primitive(PrimitiveType type, Value& out);
   // `bare`: the type of elements written without records, or Null when each is a record.
   bool Elements(std::uint32_t index, std::size_t count, PrimitiveType bare);
+  bool PlacedElements(std::uint32_t index, std::size_t count, PrimitiveType bare);
   // Moves the values read for object `index` from the stack into the graph.
   void Commit(std::uint32_t index, std::size_t base);
   // Takes `count` values at the end of the graph's for object `index`.
@@ -106,9 +109,15 @@ class Parser {
     return true;
   }
   bool TooManyValues();
+  // A run of `nulls` whose record starts at `at`.
+  bool CountRunNulls(std::size_t nulls, std::size_t at);
 
   ByteCursor in_;
   const ReadLimits& limits_;
+  std::size_t runNulls_ = 0;
+  std::size_t runNullLimit_ = 0;
+  // Places taken at once for elements of the arrays being read that are not read yet.
+  std::size_t claimed_ = 0;
   Graph graph_;
   std::int32_t rootId_ = 0;
   RecordType type_ = RecordType::SerializedStreamHeader;  // of the record being read
@@ -229,6 +238,15 @@ bool Parser::Record(Slot& slot, Context context) {
 
 bool Parser::TooManyValues() {
   return in_.Fail("the file holds more than " + std::to_string(limits_.maxValues) + " values");
+}
+
+bool Parser::CountRunNulls(std::size_t nulls, std::size_t at) {
+  if (nulls <= runNullLimit_ - runNulls_) {
+    runNulls_ += nulls;
+    return true;
+  }
+  return in_.Fail("runs of nulls stand for more than " + std::to_string(runNullLimit_) + " nulls (" +
+                      std::to_string(limits_.maxRunNulls) + " and one for each byte of the file)", at);
 }
 
 bool Parser::Register(std::int32_t id, Value target, std::size_t at) {
@@ -385,28 +403,15 @@ bool Parser::String(Slot& slot, Context /*context*/) {
   return Register(id, slot.value, at);
 }
 
-// An array that the bytes left could fill, one byte an element, gets its places at once. A
-// longer one is only a claim until its runs of nulls are read: its elements gather on the
-// stack as they come.
+// An array that the bytes left could fill, one byte an element, besides the elements still
+// to come of the arrays it stands in, gets its places at once: the places taken ahead never
+// outnumber the bytes left. Any other is only a claim until its runs of nulls are read: its
+// elements gather on the stack as they come.
 bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare) {
-  if (count <= in_.Remaining()) {
-    if (!CountValues(count)) return false;
-    const std::uint32_t first = Place(index, count);
-    for (std::size_t i = 0; i < count;) {
-      Slot slot;
-      if (bare != PrimitiveType::Null) {
-        if (!Primitive(bare, slot.value)) return false;
-      } else if (!Record(slot, kElement)) {
-        return false;
-      }
-      if (slot.nulls > count - i) return NullsOverrun(slot.nulls, count);
-      graph_.values[first + i] = slot.value;
-      i += slot.nulls == 0 ? 1 : slot.nulls;
-    }
-    return true;
-  }
+  const std::size_t left = in_.Remaining();
+  if (count <= left - std::min(claimed_, left)) return PlacedElements(index, count, bare);
   const std::size_t base = stack_.size();
-  stack_.reserve(base + in_.Remaining());
+  stack_.reserve(base + left);
   while (stack_.size() - base < count) {
     if (!CountValues(1)) return false;
     if (bare != PrimitiveType::Null) {
@@ -425,6 +430,27 @@ bool Parser::Elements(std::uint32_t index, std::size_t count, PrimitiveType bare
     stack_.resize(stack_.size() + slot.nulls);
   }
   Commit(index, base);
+  return true;
+}
+
+bool Parser::PlacedElements(std::uint32_t index, std::size_t count, PrimitiveType bare) {
+  if (!CountValues(count)) return false;
+  const std::uint32_t first = Place(index, count);
+  claimed_ += count;
+  for (std::size_t i = 0; i < count;) {
+    --claimed_;  // the element being read has its place
+    Slot slot;
+    if (bare != PrimitiveType::Null) {
+      if (!Primitive(bare, slot.value)) return false;
+    } else if (!Record(slot, kElement)) {
+      return false;
+    }
+    if (slot.nulls > count - i) return NullsOverrun(slot.nulls, count);
+    graph_.values[first + i] = slot.value;
+    const std::size_t taken = slot.nulls == 0 ? 1 : slot.nulls;
+    claimed_ -= taken - 1;
+    i += taken;
+  }
   return true;
 }
 
@@ -543,6 +569,7 @@ bool Parser::End(Slot& slot, Context /*context*/) {
 }
 
 bool Parser::NullMultiple(Slot& slot, Context /*context*/) {
+  const std::size_t at = in_.Offset() - 1;
   if (type_ == RecordType::ObjectNullMultiple256) {
     std::uint8_t count = 0;
     if (!in_.U8(count, "a null count")) return false;
@@ -553,7 +580,7 @@ bool Parser::NullMultiple(Slot& slot, Context /*context*/) {
     slot.nulls = static_cast<std::uint32_t>(count);
   }
   if (slot.nulls == 0) return in_.Fail("a run of zero nulls");
-  return true;
+  return CountRunNulls(slot.nulls, at);
 }
 
 }  // namespace

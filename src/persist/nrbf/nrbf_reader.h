@@ -17,6 +17,9 @@ struct ReadLimits {
   std::size_t maxObjects = std::size_t{1} << 22;  // class objects, arrays and strings
   std::size_t maxValues = std::size_t{1} << 24;   // members and elements, all objects together
   std::size_t maxMembers = 4096;                  // members of one class
+  // Nulls that runs of nulls may stand for, all runs together, besides one for each byte of
+  // the file: a run of five bytes may claim two billion, and each null read costs a value.
+  std::size_t maxRunNulls = std::size_t{1} << 14;
   int maxDepth = 64;                              // records nested inside records
   bool allowCycles = false;  // save files never hold a cycle; a cycle marks a forged file
 };
