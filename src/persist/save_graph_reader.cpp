@@ -32,6 +32,15 @@ bool SaveGraphReader::Spend(std::size_t entries) {
   return true;
 }
 
+bool SaveGraphReader::SpendText(std::size_t bytes) {
+  if (bytes > textBudget_) {
+    return Fail("the file's shared strings expand to more than " +
+                std::to_string(kSharedTextAllowance >> 20) + " MB beyond its own text");
+  }
+  textBudget_ -= bytes;
+  return true;
+}
+
 template <typename T>
 Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
   Decoded<T> result;
@@ -101,6 +110,7 @@ bool SaveGraphReader::ReadString(const Value& value, std::string& out) {
     return true;
   }
   if (value.kind != Value::Kind::String) return Fail("expected a string");
+  if (!SpendText(graph_.StringOf(value).size())) return false;
   out.assign(graph_.StringOf(value));
   return true;
 }
@@ -111,6 +121,7 @@ bool SaveGraphReader::ReadOptionalString(const Value& value, std::optional<std::
     return true;
   }
   if (value.kind != Value::Kind::String) return Fail("expected a string");
+  if (!SpendText(graph_.StringOf(value).size())) return false;
   out = graph_.StringOf(value);
   return true;
 }

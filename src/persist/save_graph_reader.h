@@ -20,8 +20,12 @@ class SaveGraphReader {
   // Collections shared in the file are copied per use; this bounds what a forged file that
   // shares one large list from many places can make us build.
   static constexpr std::size_t kEntryBudget = std::size_t{1} << 22;
+  // A string shared in the file is copied per use too; the copies may come to the file's own
+  // text and this much more. Real files share only short names (a script's, a voice's).
+  static constexpr std::size_t kSharedTextAllowance = std::size_t{64} << 20;
 
-  explicit SaveGraphReader(const Nrbf::Graph& graph) : graph_(graph) {}
+  explicit SaveGraphReader(const Nrbf::Graph& graph)
+      : graph_(graph), textBudget_(graph.text.size() + kSharedTextAllowance) {}
 
   Decoded<SaveDataMap> Slots();
   Decoded<SaveData> One();
@@ -38,6 +42,7 @@ class SaveGraphReader {
   int MemberIndex(const Nrbf::Object& object, const char* name);
   bool Fail(std::string message);
   bool Spend(std::size_t entries);
+  bool SpendText(std::size_t bytes);
 
   bool ReadString(const Value& value, std::string& out);
   bool ReadOptionalString(const Value& value, std::optional<std::string>& out);
@@ -81,6 +86,7 @@ class SaveGraphReader {
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
   std::unordered_map<std::uint32_t, LogItemPtr> placeholders_;  // by null, into the graph's values
   std::size_t budget_ = kEntryBudget;
+  std::size_t textBudget_;
 };
 
 }  // namespace ADV::Manager

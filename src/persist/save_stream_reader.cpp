@@ -40,7 +40,8 @@ T& As(void* target) {
 }  // namespace
 
 SaveStreamReader::SaveStreamReader(BytesView bytes)
-    : size_(bytes.size()), in_(bytes), layouts_(in_, kLimits.maxMembers), budget_(SaveGraphReader::kEntryBudget) {
+    : size_(bytes.size()), in_(bytes), layouts_(in_, kLimits.maxMembers), budget_(SaveGraphReader::kEntryBudget),
+      sharedText_(SaveGraphReader::kSharedTextAllowance) {
   // A full slot file spends about thirty bytes on an id; growing by doubling would copy.
   ids_.reserve(std::min<std::size_t>(bytes.size() / 16, kLimits.maxObjects) + 16);
 }
@@ -292,11 +293,13 @@ bool SaveStreamReader::StringRecord(std::string_view& out) {
   return true;
 }
 
-bool SaveStreamReader::KnownString(std::int32_t id, std::string_view& out) const {
+bool SaveStreamReader::KnownString(std::int32_t id, std::string_view& out) {
   if (id <= 0 || id > maxId_) return false;
   const std::uint32_t entry = ids_[static_cast<std::size_t>(id)];
   if (entry >> kKindShift != kKnownString) return false;
   out = strings_[entry & ((1u << kKindShift) - 1)];
+  if (out.size() > sharedText_) return false;
+  sharedText_ -= out.size();
   return true;
 }
 

@@ -65,7 +65,8 @@ class SaveStreamReader {
   bool Text(std::string& out);
   bool OptionalText(std::optional<std::string>& out);
   bool StringRecord(std::string_view& out);
-  bool KnownString(std::int32_t id, std::string_view& out) const;
+  // A string met before, whose copy is paid from `sharedText_`.
+  bool KnownString(std::int32_t id, std::string_view& out);
   // A reference to an object read later; `pushed`: whether one was queued (not a null).
   bool Link(StreamRole role, void* target, bool* pushed = nullptr);
   bool ComparerLink();
@@ -108,6 +109,9 @@ class SaveStreamReader {
   std::size_t values_ = 0;
   std::size_t runNulls_ = 0;  // nulls that runs of them stood for
   std::size_t budget_;
+  // What copies of strings met before may come to, as the graph reader allows them beyond the
+  // file's own text: so a file read here is never one the graph reader refuses.
+  std::size_t sharedText_;
 };
 
 }  // namespace ADV::Manager

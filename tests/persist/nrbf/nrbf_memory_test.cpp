@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "persist/nrbf/nrbf_reader.h"
 #include "persist/nrbf/nrbf_writer.h"
 #include "persist/nrbf_save_codec.h"
+#include "persist/save_stream_reader.h"
 
 namespace {
 
@@ -201,6 +203,65 @@ TEST(NrbfMemoryTest, AListOfNullsSharedBySavesMakesItsPlaceholdersOnce) {
   }
   // The copies of the list take four megabytes; an item for each of their elements, a hundred.
   EXPECT_LT(peak.Bytes(), 4 * kFewMegabytes);
+}
+
+// A save of `items` log items whose texts are one string of `size` characters, written once by
+// the first item and referred to by all the others, as a formatter writes a string it meets again.
+Bytes ItemsSharingOneText(std::size_t items, std::size_t size) {
+  ADV::Manager::SaveDataMap slots;
+  for (std::size_t i = 0; i < items; ++i) {
+    auto item = std::make_shared<ADV::Manager::LogItem>();
+    char marker[8];
+    std::snprintf(marker, sizeof marker, "T%05zu", i);
+    item->Text = i == 0 ? std::string(size, 'x') : marker;
+    slots[1].Log.push_back(item);
+  }
+  const Bytes written = ADV::Manager::NrbfSaveCodec().encodeSlots(slots);
+  const std::string text(written.begin(), written.end());
+  // The record of the shared text: its type, its id, its length in seven-bit groups, the text.
+  std::size_t prefix = 1;
+  for (std::size_t rest = size >> 7; rest != 0; rest >>= 7) ++prefix;
+  const std::size_t shared = text.find(std::string(size, 'x'));
+  const Bytes id(written.begin() + static_cast<std::ptrdiff_t>(shared - prefix - 4),
+                 written.begin() + static_cast<std::ptrdiff_t>(shared - prefix));
+  Bytes out;
+  std::size_t from = 0;
+  for (std::size_t i = 1; i < items; ++i) {
+    char marker[8];
+    std::snprintf(marker, sizeof marker, "T%05zu", i);
+    const std::size_t at = text.find(marker, from) - 6;  // 0x06, its id, its length of 6
+    out.insert(out.end(), written.begin() + static_cast<std::ptrdiff_t>(from), written.begin() + static_cast<std::ptrdiff_t>(at));
+    out.push_back(0x09);  // a reference to the shared text
+    out.insert(out.end(), id.begin(), id.end());
+    from = at + 12;
+  }
+  out.insert(out.end(), written.begin() + static_cast<std::ptrdiff_t>(from), written.end());
+  return out;
+}
+
+// Each use of a shared string is a copy of it: a megabyte's text shared by four hundred items
+// would make four hundred megabytes. Copies beyond the file's own text are refused past a bound,
+// by both readers, and names shared as real files share them still read.
+TEST(NrbfMemoryTest, AStringSharedByManyItemsIsCopiedWithinABound) {
+  const ADV::Manager::SaveCodec codec = ADV::Manager::NrbfSaveCodec();
+  {
+    const Bytes bytes = ItemsSharingOneText(400, std::size_t{1} << 20);
+    ASSERT_LT(bytes.size(), std::size_t{2} << 20);
+    HeapPeak peak;
+    {
+      const auto decoded = codec.decodeSlots(bytes);
+      EXPECT_FALSE(decoded.value);
+      EXPECT_NE(decoded.error.find("shared strings expand"), std::string::npos) << decoded.error;
+    }
+    EXPECT_LT(peak.Bytes(), std::size_t{80} << 20) << "the copies stop within some tens of megabytes";
+  }
+  const Bytes names = ItemsSharingOneText(400, 100);
+  const auto decoded = codec.decodeSlots(names);
+  ASSERT_TRUE(decoded.value) << decoded.error;
+  const auto& log = decoded.value->at(1).Log;
+  ASSERT_EQ(log.size(), 400u);
+  for (const auto& item : log) EXPECT_EQ(item->Text, std::string(100, 'x'));
+  EXPECT_TRUE(ADV::Manager::SaveStreamReader::Slots(names)) << "the one-pass reader takes it too";
 }
 
 }  // namespace
