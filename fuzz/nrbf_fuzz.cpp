@@ -31,7 +31,8 @@ void CheckOnePass(std::span<const std::uint8_t> bytes, const ADV::Nrbf::ReadResu
   if (const auto slots = SaveStreamReader::Slots(bytes)) {
     Check(read.graph.has_value(), "slots read in one pass make a graph");
     const auto graph = SaveGraphReader(*read.graph).Slots();
-    Check(graph.value.has_value() && graph.missingMembers.empty(), "slots read in one pass read from the graph");
+    Check(graph.value.has_value() && graph.missingMembers.empty() && graph.lostSlots.empty(),
+          "slots read in one pass read from the graph, none lost");
     Check(ADV::Manager::Testing::SlotsDifference(*slots, *graph.value).empty(), "slots read alike both ways");
   }
   if (const auto one = SaveStreamReader::One(bytes)) {
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const ADV::Manager::SaveCodec codec = ADV::Manager::NrbfSaveCodec();
   const auto slots = codec.decodeSlots(bytes);
   Check(slots.value.has_value() != !slots.error.empty(), "slots: a value or a reason");
+  Check(slots.lostSlots.empty() || (slots.value && !slots.value->empty()), "slots lost only beside slots kept");
   const auto one = codec.decodeSaveData(bytes);
   Check(one.value.has_value() != !one.error.empty(), "save: a value or a reason");
   const auto global = codec.decodeGlobal(bytes);

@@ -27,7 +27,7 @@ SaveCodec NrbfSaveCodec() {
   codec.encodeSlots = [](const SaveDataMap& slots) { return SaveEncoder::Slots(slots); };
   // The one-pass reader takes the files of the usual form; it leaves any other to the graph.
   codec.decodeSlots = [](SaveCodec::BytesView bytes) {
-    if (auto slots = SaveStreamReader::Slots(bytes)) return Decoded<SaveDataMap>{std::move(slots), {}, {}};
+    if (auto slots = SaveStreamReader::Slots(bytes)) return Decoded<SaveDataMap>{std::move(slots), {}, {}, {}};
     return DecodeWith<SaveDataMap>(bytes, [](SaveGraphReader& reader) { return reader.Slots(); });
   };
   // The instant save is a copy that keeps the tick count of its date but not its kind.
@@ -35,7 +35,7 @@ SaveCodec NrbfSaveCodec() {
     return SaveEncoder::One(data, SaveEncoder::TimeKind::Unspecified);
   };
   codec.decodeSaveData = [](SaveCodec::BytesView bytes) {
-    if (auto data = SaveStreamReader::One(bytes)) return Decoded<SaveData>{std::move(data), {}, {}};
+    if (auto data = SaveStreamReader::One(bytes)) return Decoded<SaveData>{std::move(data), {}, {}, {}};
     return DecodeWith<SaveData>(bytes, [](SaveGraphReader& reader) { return reader.One(); });
   };
   codec.encodeGlobal = [](const GlobalDataItem& global) { return SaveEncoder::Global(global); };

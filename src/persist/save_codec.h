@@ -25,6 +25,9 @@ struct Decoded {
   std::string error;       // why, when there is no value
   // Members the file did not have (an older version wrote it); the store fills them in.
   std::vector<std::string> missingMembers;
+  // Of a slot map: the slots left out because they could not be read, and why. The value
+  // holds the others; `error` stays empty.
+  std::map<int, std::string> lostSlots;
 };
 
 struct SaveCodec {

@@ -14,11 +14,6 @@ using Nrbf::Object;
 
 constexpr std::uint64_t kTickMask = (std::uint64_t{1} << 62) - 1;
 
-std::string ShortName(const std::string& className) {
-  const auto cut = className.find_last_of(".+", className.find('`'));
-  return cut == std::string::npos ? className : className.substr(cut + 1);
-}
-
 }  // namespace
 
 bool SaveGraphReader::Fail(std::string message) {
@@ -27,13 +22,17 @@ bool SaveGraphReader::Fail(std::string message) {
 }
 
 bool SaveGraphReader::Spend(std::size_t entries) {
-  if (entries > budget_) return Fail("the file's collections expand to more than 4 million entries");
+  if (entries > budget_) {
+    exhausted_ = true;
+    return Fail("the file's collections expand to more than 4 million entries");
+  }
   budget_ -= entries;
   return true;
 }
 
 bool SaveGraphReader::SpendText(std::size_t bytes) {
   if (bytes > textBudget_) {
+    exhausted_ = true;
     return Fail("the file's shared strings expand to more than " +
                 std::to_string(kSharedTextAllowance >> 20) + " MB beyond its own text");
   }
@@ -54,6 +53,20 @@ Decoded<T> SaveGraphReader::Finish(std::optional<T> value) {
 }
 
 const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, bool prefix) {
+  return Checked(value, name, prefix, [name, prefix](const ClassInfo& info) {
+    return prefix ? info.name.starts_with(name) : info.name == name;
+  });
+}
+
+const Object* SaveGraphReader::OurClass(const Value& value, std::uint32_t ours) {
+  const SaveLayouts& layouts = SaveLayouts::Get();
+  // The prototype's name lives as long as the layouts: its address keys the facts.
+  const char* name = layouts.prototype.classes[ours]->name.c_str();
+  return Checked(value, name, false, [&layouts, ours](const ClassInfo& info) { return layouts.IsOurs(info, ours); });
+}
+
+template <typename Match>
+const Object* SaveGraphReader::Checked(const Value& value, const char* name, bool prefix, Match match) {
   if (value.kind != Value::Kind::Object) {
     Fail("expected " + std::string(name) + ", found " + (value.IsNull() ? "null" : "a plain value"));
     return nullptr;
@@ -66,7 +79,7 @@ const Object* SaveGraphReader::ClassNamed(const Value& value, const char* name, 
   ClassFacts& facts = FactsOf(object);
   const std::string& actual = graph_.ClassOf(object).name;
   if (facts.checked != name || facts.checkedPrefix != prefix) {
-    facts = {name, prefix, prefix ? actual.starts_with(name) : actual == name, std::move(facts.members)};
+    facts = {name, prefix, match(graph_.ClassOf(object)), std::move(facts.members)};
   }
   if (!facts.matches) {
     Fail("expected " + std::string(name) + ", found " + actual);
@@ -100,7 +113,7 @@ bool SaveGraphReader::Member(const Object& object, const char* name, Value& out)
     return true;
   }
   const bool root = graph_.root.kind == Value::Kind::Object && &graph_.objects[graph_.root.index] == &object;
-  missing_.insert(root ? std::string(name) : ShortName(info.name) + "." + std::string(name));
+  missing_.insert(root ? std::string(name) : std::string(OwnName(info.name)) + "." + std::string(name));
   return false;
 }
 
@@ -197,7 +210,7 @@ bool SaveGraphReader::ReadDictionary(const Value& value, Each each) {
 
 bool SaveGraphReader::ReadSparse(const Value& value, ADV::Common::SparseArray<int>& out) {
   if (value.IsNull()) return true;
-  const Object* object = ClassNamed(value, "ADV.Common.SparseArray`1", true);
+  const Object* object = OurClass(value, SaveLayouts::Get().sparseArray);
   Value store;
   if (!object) return false;
   if (!Member(*object, "_store", store)) return true;
@@ -217,9 +230,9 @@ bool SaveGraphReader::ReadInts(const Value& value, std::vector<int>& out) {
   return ReadItems(value, Names::kList, "_items", out, [&](const Value& item) { return ReadInt(item, out.emplace_back()); });
 }
 
-bool SaveGraphReader::ReadSound(const Value& value, const char* className, std::string& file, bool& pause) {
+bool SaveGraphReader::ReadSound(const Value& value, std::uint32_t ours, std::string& file, bool& pause) {
   if (value.IsNull()) return true;
-  const Object* object = ClassNamed(value, className);
+  const Object* object = OurClass(value, ours);
   Value member;
   if (!object) return false;
   if (Member(*object, "FileName", member) && !ReadString(member, file)) return false;
@@ -237,7 +250,7 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
   if (Member(object, "VoiceFileName", v) && !ReadStrings(v, item.VoiceFileName)) return false;
   if (Member(object, "StackFrames", v) &&
       !ReadItems(v, Names::kStack, "_array", item.StackFrames, [&](const Value& frameValue) {
-        const Object* frame = ClassNamed(frameValue, Names::kStackFrame);
+        const Object* frame = OurClass(frameValue, SaveLayouts::Get().stackFrame);
         if (!frame) return false;
         StackFrame& out = item.StackFrames.emplace_back();
         Value m;
@@ -246,11 +259,11 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
       })) {
     return false;
   }
-  if (Member(object, "BGMState", v) && !ReadSound(v, Names::kBgmState, item.BGMState.FileName, item.BGMState.IsPause)) {
+  if (Member(object, "BGMState", v) && !ReadSound(v, SaveLayouts::Get().bgmState, item.BGMState.FileName, item.BGMState.IsPause)) {
     return false;
   }
   if (Member(object, "streamSEState", v) &&
-      !ReadSound(v, Names::kSoundState, item.streamSEState.FileName, item.streamSEState.IsPause)) {
+      !ReadSound(v, SaveLayouts::Get().soundState, item.streamSEState.FileName, item.streamSEState.IsPause)) {
     return false;
   }
   if (!text("ChoiceSelect", item.ChoiceSelect) || !text("ChoiceAnswer", item.ChoiceAnswer)) return false;
@@ -280,10 +293,11 @@ bool SaveGraphReader::ReadLogItem(const Value& value, LogItemPtr& out) {
       return true;
     }
   }
-  const Object* object = ClassNamed(value, Names::kLogItem);
+  const Object* object = OurClass(value, SaveLayouts::Get().logItem);
   if (!object) return false;
   out = std::make_shared<LogItem>();
   logItems_.emplace(value.index, out);
+  itemOrder_.push_back(value.index);
   return ReadLogItemMembers(*object, *out);
 }
 
@@ -293,7 +307,7 @@ bool SaveGraphReader::ReadLog(const Value& value, std::vector<LogItemPtr>& out) 
 
 bool SaveGraphReader::ReadScenario(const Value& value, std::optional<Scenario>& out) {
   if (value.IsNull()) return true;
-  const Object* object = ClassNamed(value, Names::kScenario);
+  const Object* object = OurClass(value, SaveLayouts::Get().scenario);
   if (!object) return false;
   Scenario& s = out.emplace();
   Value v;
@@ -304,7 +318,7 @@ bool SaveGraphReader::ReadScenario(const Value& value, std::optional<Scenario>& 
 }
 
 bool SaveGraphReader::ReadSaveData(const Value& value, SaveData& out) {
-  const Object* object = ClassNamed(value, Names::kSaveData);
+  const Object* object = OurClass(value, SaveLayouts::Get().saveData);
   if (!object) return false;
   Value v;
   if (Member(*object, "SaveDateTime", v)) {
@@ -319,15 +333,35 @@ bool SaveGraphReader::ReadSaveData(const Value& value, SaveData& out) {
   return !Member(*object, "Scenario", v) || ReadScenario(v, out.Scenario);
 }
 
+// The items read for the lost slot are forgotten, half read as some may be: a slot that
+// shares one of them reads it anew and is judged by it on its own.
+bool SaveGraphReader::LoseSlot(int slot, SaveDataMap& slots, std::size_t itemsBefore, std::map<int, std::string>& lost) {
+  if (exhausted_) return false;
+  slots.erase(slot);
+  lost[slot] = std::exchange(error_, {});
+  for (std::size_t i = itemsBefore; i < itemOrder_.size(); ++i) logItems_.erase(itemOrder_[i]);
+  itemOrder_.resize(itemsBefore);
+  return true;
+}
+
+// The slots are read one by one: the others are kept when one cannot be read.
 Decoded<SaveDataMap> SaveGraphReader::Slots() {
   SaveDataMap slots;
-  const bool ok = ClassNamed(graph_.root, Names::kDictionary, true) &&
-                  ReadDictionary(graph_.root, [&](const Value& key, const Value& item) {
-                    int slot = 0;
-                    if (!ReadInt(key, slot)) return false;
-                    return ReadSaveData(item, slots[slot]);
-                  });
-  return Finish(ok ? std::optional(std::move(slots)) : std::nullopt);
+  std::map<int, std::string> lost;
+  bool ok = ClassNamed(graph_.root, Names::kDictionary, true) &&
+            ReadDictionary(graph_.root, [&](const Value& key, const Value& item) {
+              int slot = 0;
+              if (!ReadInt(key, slot)) return false;
+              const std::size_t itemsBefore = itemOrder_.size();
+              return ReadSaveData(item, slots[slot]) || LoseSlot(slot, slots, itemsBefore, lost);
+            });
+  // Nothing kept: the file is no table of ours, or a backup of it may serve better.
+  if (ok && slots.empty() && !lost.empty()) {
+    ok = Fail("no slot can be read; slot " + std::to_string(lost.begin()->first) + ": " + lost.begin()->second);
+  }
+  Decoded<SaveDataMap> result = Finish(ok ? std::optional(std::move(slots)) : std::nullopt);
+  if (result.value) result.lostSlots = std::move(lost);
+  return result;
 }
 
 Decoded<SaveData> SaveGraphReader::One() {
@@ -338,7 +372,7 @@ Decoded<SaveData> SaveGraphReader::One() {
 
 Decoded<GlobalDataItem> SaveGraphReader::Global() {
   GlobalDataItem global;
-  const Object* object = ClassNamed(graph_.root, Names::kGlobalData);
+  const Object* object = OurClass(graph_.root, SaveLayouts::Get().globalData);
   if (!object) return Finish<GlobalDataItem>(std::nullopt);
   Value v;
   bool ok = true;

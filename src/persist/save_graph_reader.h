@@ -3,6 +3,7 @@
 // at its default and named in `missing`; anything of the wrong shape makes the read fail.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -36,11 +37,18 @@ class SaveGraphReader {
   template <typename T>
   Decoded<T> Finish(std::optional<T> value);
 
-  // `name` is a literal: what is known of a class is kept by the address of the name asked for.
-  const Nrbf::Object* ClassNamed(const Value& value, const char* name, bool prefix = false);
+  // A class of the runtime, by its name or, for a generic one, the start of it. `name` is a
+  // literal: what is known of a class is kept by the address of the name asked for.
+  const Nrbf::Object* ClassNamed(const Value& value, const char* name, bool prefix);
+  // One of our classes (an index into SaveLayouts' prototype), as SaveLayouts::IsOurs takes it.
+  const Nrbf::Object* OurClass(const Value& value, std::uint32_t ours);
+  template <typename Match>
+  const Nrbf::Object* Checked(const Value& value, const char* name, bool prefix, Match match);
   bool Member(const Nrbf::Object& object, const char* name, Value& out);
   int MemberIndex(const Nrbf::Object& object, const char* name);
   bool Fail(std::string message);
+  // A slot that cannot be read is left out and its reason kept, unless the file is forged.
+  bool LoseSlot(int slot, SaveDataMap& slots, std::size_t itemsBefore, std::map<int, std::string>& lost);
   bool Spend(std::size_t entries);
   bool SpendText(std::size_t bytes);
 
@@ -59,7 +67,7 @@ class SaveGraphReader {
   bool ReadLog(const Value& value, std::vector<LogItemPtr>& out);
   bool ReadLogItem(const Value& value, LogItemPtr& out);
   bool ReadLogItemMembers(const Nrbf::Object& object, LogItem& item);
-  bool ReadSound(const Value& value, const char* className, std::string& file, bool& pause);
+  bool ReadSound(const Value& value, std::uint32_t ours, std::string& file, bool& pause);
   bool ReadStrings(const Value& value, std::vector<std::string>& out);
   bool ReadInts(const Value& value, std::vector<int>& out);
   bool ReadScenario(const Value& value, std::optional<Scenario>& out);
@@ -82,8 +90,11 @@ class SaveGraphReader {
   const Nrbf::Graph& graph_;
   std::vector<ClassFacts> facts_;  // by class index, as far as classes were met
   std::string error_;
+  // A limit meant for forged files was reached: nothing more of the file is read.
+  bool exhausted_ = false;
   std::set<std::string> missing_;
   std::unordered_map<std::uint32_t, LogItemPtr> logItems_;  // by object, so shared stays shared
+  std::vector<std::uint32_t> itemOrder_;  // the keys of logItems_ in the order read
   std::unordered_map<std::uint32_t, LogItemPtr> placeholders_;  // by null, into the graph's values
   std::size_t budget_ = kEntryBudget;
   std::size_t textBudget_;

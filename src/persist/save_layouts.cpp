@@ -1,5 +1,6 @@
 #include "persist/save_layouts.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -132,6 +133,21 @@ SaveLayouts Build() {
 }
 
 }  // namespace
+
+std::string_view OwnName(std::string_view className) {
+  const std::string_view bare = className.substr(0, className.find('['));
+  const std::size_t cut = bare.find_last_of(".+");
+  return cut == std::string_view::npos ? bare : bare.substr(cut + 1);
+}
+
+bool SaveLayouts::IsOurs(const Nrbf::ClassInfo& info, ClassIndex ours) const {
+  const Nrbf::ClassInfo& mine = *prototype.classes[ours];
+  if (info.name == mine.name) return true;
+  if (info.memberNames.empty() || OwnName(info.name) != OwnName(mine.name)) return false;
+  return std::ranges::all_of(info.memberNames, [&mine](const std::string& member) {
+    return std::ranges::find(mine.memberNames, member) != mine.memberNames.end();
+  });
+}
 
 const SaveLayouts& SaveLayouts::Get() {
   static const SaveLayouts layouts = Build();

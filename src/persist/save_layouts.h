@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "persist/nrbf/nrbf_graph.h"
 
@@ -52,17 +53,27 @@ struct SaveLayouts {
   ListLayout logList, stringList, intList, logListList;
   DictionaryLayout slots, intInt, stringIntList, intBool;
 
+  // Whether a class of a file is our class `ours`: by the name we write, or by its own name
+  // (OwnName) when it has only members of ours. So a file whose classes lie in another
+  // namespace, nest in other classes or name another library reads as ours, and one that merely
+  // shares a name with ours does not.
+  bool IsOurs(const Nrbf::ClassInfo& info, ClassIndex ours) const;
+
   static const SaveLayouts& Get();
 };
+
+// A class's own name: without its namespace, the classes it is nested in and its generic
+// arguments ("ADV.Manager.ADVManager+LogItem" and "ADV.Manager.LogItem" give "LogItem").
+std::string_view OwnName(std::string_view className);
 
 namespace SaveClassNames {
 inline constexpr const char* kSaveData = "SaveManager+SaveData";
 inline constexpr const char* kGlobalData = "SaveManager+GlobalDataItem";
-inline constexpr const char* kLogItem = "ADV.Manager.LogItem";
+inline constexpr const char* kLogItem = "ADV.Manager.ADVManager+LogItem";
 inline constexpr const char* kStackFrame = "ADV.Manager.StackFrame";
 inline constexpr const char* kScenario = "ADV.Manager.Scenario";
-inline constexpr const char* kBgmState = "ADV.Manager.BGMController+BGMState";
-inline constexpr const char* kSoundState = "ADV.Manager.SoundController+SoundState";
+inline constexpr const char* kBgmState = "ADV.Controller.BGMController+BGMState";
+inline constexpr const char* kSoundState = "ADV.Controller.SoundController+SoundState";
 inline constexpr const char* kList = "System.Collections.Generic.List`1";
 inline constexpr const char* kStack = "System.Collections.Generic.Stack`1";
 inline constexpr const char* kDictionary = "System.Collections.Generic.Dictionary`2";

@@ -14,32 +14,26 @@ using Nrbf::ClassInfo;
 using Nrbf::PrimitiveType;
 
 constexpr const char* kPair = "System.Collections.Generic.KeyValuePair`2";
-constexpr const char* kSparse = "ADV.Common.SparseArray`1";
 
-// The name the graph reader asks for at a place, and whether it is a prefix (generic classes).
+// How the graph reader knows the class at a place: by the start of the name of a runtime
+// class, or as one of ours (SaveLayouts::IsOurs).
 struct NameRule {
-  const char* name = nullptr;  // none: the reader never looks at the class (the comparer)
-  bool prefix = false;
+  const char* prefix = nullptr;  // a runtime class
+  bool ours = false;
 };
 
 NameRule RuleOf(StreamRole role) {
   switch (role) {
     case StreamRole::Slots:
-    case StreamRole::Flags: return {Names::kDictionary, true};
+    case StreamRole::Flags: return {Names::kDictionary, false};
     case StreamRole::SlotPair:
-    case StreamRole::FlagPair: return {kPair, true};
-    case StreamRole::SaveData: return {Names::kSaveData, false};
-    case StreamRole::Sparse: return {kSparse, true};
-    case StreamRole::Scenario: return {Names::kScenario, false};
+    case StreamRole::FlagPair: return {kPair, false};
     case StreamRole::LogList:
     case StreamRole::StringList:
-    case StreamRole::IntList: return {Names::kList, true};
-    case StreamRole::LogItem: return {Names::kLogItem, false};
-    case StreamRole::Stack: return {Names::kStack, true};
-    case StreamRole::Frame: return {Names::kStackFrame, false};
-    case StreamRole::Bgm: return {Names::kBgmState, false};
-    case StreamRole::Sound: return {Names::kSoundState, false};
-    default: return {};
+    case StreamRole::IntList: return {Names::kList, false};
+    case StreamRole::Stack: return {Names::kStack, false};
+    case StreamRole::Comparer: return {};  // the reader never looks at it
+    default: return {nullptr, true};
   }
 }
 
@@ -109,12 +103,11 @@ bool SaveStreamClasses::Fits(std::uint32_t index, StreamRole role) {
 
 bool SaveStreamClasses::Check(const ClassInfo& info, StreamRole role) {
   const NameRule rule = RuleOf(role);
-  if (rule.name != nullptr) {
-    const std::string_view name = info.name;
-    if (rule.prefix ? !name.starts_with(rule.name) : name != rule.name) return false;
-  }
-  const Nrbf::Graph& prototype = SaveLayouts::Get().prototype;
+  const SaveLayouts& layouts = SaveLayouts::Get();
   const auto [layout, emptyLayout] = LayoutsOf(role);
+  if (rule.prefix != nullptr && !std::string_view(info.name).starts_with(rule.prefix)) return false;
+  if (rule.ours && !layouts.IsOurs(info, layout)) return false;
+  const Nrbf::Graph& prototype = layouts.prototype;
   if (SameMembers(info, *prototype.classes[layout])) return true;
   return emptyLayout && SameMembers(info, *prototype.classes[*emptyLayout]);
 }

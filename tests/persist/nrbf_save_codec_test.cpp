@@ -32,22 +32,30 @@ Engine::Bytes FixtureBytes(const std::string& name) {
   return {text.begin(), text.end()};
 }
 
+// The same content under the names we write, the names our earlier versions wrote, and our
+// classes in a library of another name; the printed text is the same for all.
+const char* const kDotNetFolders[] = {"", "earlier/", "other_library/"};
+
 TEST(NrbfSaveCodecTest, ReadsTheFilesOfTheDotNetFormatter) {
   const SaveCodec codec = NrbfSaveCodec();
-  const auto slots = codec.decodeSlots(FixtureBytes("SaveDatas.sav"));
-  ASSERT_TRUE(slots.value) << slots.error;
-  EXPECT_EQ(WithoutTimeKinds(SlotsText(*slots.value, "")), WithoutTimeKinds(Fixture("SaveDatas.txt")));
-  // The formatter wrote the first log item once and referenced it from slot 3.
-  EXPECT_EQ(slots.value->at(0).Log[0], slots.value->at(3).Log[0]);
+  for (const std::string folder : kDotNetFolders) {
+    SCOPED_TRACE("folder " + folder);
+    const auto slots = codec.decodeSlots(FixtureBytes(folder + "SaveDatas.sav"));
+    ASSERT_TRUE(slots.value) << slots.error;
+    EXPECT_EQ(WithoutTimeKinds(SlotsText(*slots.value, "")), WithoutTimeKinds(Fixture("SaveDatas.txt")));
+    // The formatter wrote the first log item once and referenced it from slot 3.
+    EXPECT_EQ(slots.value->at(0).Log[0], slots.value->at(3).Log[0]);
+    EXPECT_TRUE(slots.lostSlots.empty());
 
-  const auto instant = codec.decodeSaveData(FixtureBytes("InstantSaveData.sav"));
-  ASSERT_TRUE(instant.value) << instant.error;
-  EXPECT_EQ(SaveDataText(*instant.value, "Unspecified"), Fixture("InstantSaveData.txt"));
+    const auto instant = codec.decodeSaveData(FixtureBytes(folder + "InstantSaveData.sav"));
+    ASSERT_TRUE(instant.value) << instant.error;
+    EXPECT_EQ(SaveDataText(*instant.value, "Unspecified"), Fixture("InstantSaveData.txt"));
 
-  const auto global = codec.decodeGlobal(FixtureBytes("Global.sav"));
-  ASSERT_TRUE(global.value) << global.error;
-  EXPECT_EQ(GlobalText(*global.value), Fixture("Global.txt"));
-  EXPECT_TRUE(global.missingMembers.empty());
+    const auto global = codec.decodeGlobal(FixtureBytes(folder + "Global.sav"));
+    ASSERT_TRUE(global.value) << global.error;
+    EXPECT_EQ(GlobalText(*global.value), Fixture("Global.txt"));
+    EXPECT_TRUE(global.missingMembers.empty());
+  }
 }
 
 TEST(NrbfSaveCodecTest, RecordsSurviveARoundTrip) {

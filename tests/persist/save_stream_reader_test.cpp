@@ -33,13 +33,13 @@ Bytes Fixture(const std::string& name) {
 
 Decoded<SaveDataMap> GraphSlots(const Bytes& bytes) {
   auto read = Nrbf::Read(bytes);
-  if (!read.graph) return {std::nullopt, read.error, {}};
+  if (!read.graph) return {std::nullopt, read.error, {}, {}};
   return SaveGraphReader(*read.graph).Slots();
 }
 
 Decoded<SaveData> GraphOne(const Bytes& bytes) {
   auto read = Nrbf::Read(bytes);
-  if (!read.graph) return {std::nullopt, read.error, {}};
+  if (!read.graph) return {std::nullopt, read.error, {}, {}};
   return SaveGraphReader(*read.graph).One();
 }
 
@@ -51,6 +51,7 @@ void ExpectAgreement(const Bytes& bytes, bool& slotsTaken, bool& oneTaken) {
     const auto graph = GraphSlots(bytes);
     ASSERT_TRUE(graph.value) << graph.error;
     EXPECT_TRUE(graph.missingMembers.empty());
+    EXPECT_TRUE(graph.lostSlots.empty());
     EXPECT_EQ(SlotsDifference(*slots, *graph.value), "");
   }
   const auto one = SaveStreamReader::One(bytes);
@@ -102,14 +103,18 @@ TEST(SaveStreamReaderTest, ReadsOurFilesAsTheGraphReaderDoes) {
   }
 }
 
+// Under the names we write, our earlier names and another library's name.
 TEST(SaveStreamReaderTest, ReadsTheDotNetFormattersFilesAsTheGraphReaderDoes) {
-  bool slotsTaken = false, oneTaken = false;
-  ExpectAgreement(Fixture("SaveDatas.sav"), slotsTaken, oneTaken);
-  EXPECT_TRUE(slotsTaken);
-  ExpectAgreement(Fixture("InstantSaveData.sav"), slotsTaken, oneTaken);
-  EXPECT_TRUE(oneTaken);
-  ExpectAgreement(Fixture("Global.sav"), slotsTaken, oneTaken);
-  EXPECT_FALSE(slotsTaken || oneTaken);
+  for (const std::string folder : {"", "earlier/", "other_library/"}) {
+    SCOPED_TRACE("folder " + folder);
+    bool slotsTaken = false, oneTaken = false;
+    ExpectAgreement(Fixture(folder + "SaveDatas.sav"), slotsTaken, oneTaken);
+    EXPECT_TRUE(slotsTaken);
+    ExpectAgreement(Fixture(folder + "InstantSaveData.sav"), slotsTaken, oneTaken);
+    EXPECT_TRUE(oneTaken);
+    ExpectAgreement(Fixture(folder + "Global.sav"), slotsTaken, oneTaken);
+    EXPECT_FALSE(slotsTaken || oneTaken);
+  }
 }
 
 // Each byte of our file and the formatter's changed, to one of a few values in turn, and cuts

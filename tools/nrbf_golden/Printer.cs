@@ -7,6 +7,11 @@ using System.Runtime.Serialization;
 using System.Text;
 using ADV.Common;
 using ADV.Manager;
+#if EARLIER_NAMES
+using LogItem = ADV.Manager.LogItem;
+#else
+using LogItem = ADV.Manager.ADVManager.LogItem;
+#endif
 
 public class Printer {
   readonly StringBuilder _out = new StringBuilder();

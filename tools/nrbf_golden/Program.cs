@@ -10,6 +10,11 @@ using System.Runtime.Serialization.Formatters.Binary;
 using System.Text;
 using ADV.Common;
 using ADV.Manager;
+#if EARLIER_NAMES
+using LogItem = ADV.Manager.LogItem;
+#else
+using LogItem = ADV.Manager.ADVManager.LogItem;
+#endif
 
 public static class Program {
   public static int Main(string[] args) {

@@ -1,12 +1,41 @@
 // Classes of the same shape as the game's save records, for the format checks: the .NET
 // binary formatter writes and reads them, so its files show the layout our codec must match.
+// Built with EARLIER_NAMES, they carry the names that our earlier versions wrote.
 using System;
 using System.Collections.Generic;
+#if EARLIER_NAMES
+using LogItem = ADV.Manager.LogItem;
+#else
+using ADV.Controller;
+using LogItem = ADV.Manager.ADVManager.LogItem;
+#endif
 
 namespace ADV.Common {
   [Serializable]
   public class SparseArray<T> {
     public Dictionary<int, T> _store = new Dictionary<int, T>();
+  }
+}
+
+#if EARLIER_NAMES
+namespace ADV.Manager {
+#else
+namespace ADV.Controller {
+#endif
+  public class BGMController {
+    [Serializable]
+    public class BGMState {
+      public string FileName;
+      public bool IsPause;
+    }
+  }
+
+  public class SoundController {
+    [Serializable]
+    public class SoundState {
+      public string FileName;
+      public bool IsPause;
+    }
   }
 }
 
@@ -25,22 +54,9 @@ namespace ADV.Manager {
     public string Route;
   }
 
-  public class BGMController {
-    [Serializable]
-    public class BGMState {
-      public string FileName;
-      public bool IsPause;
-    }
-  }
-
-  public class SoundController {
-    [Serializable]
-    public class SoundState {
-      public string FileName;
-      public bool IsPause;
-    }
-  }
-
+#if !EARLIER_NAMES
+  public class ADVManager {
+#endif
   [Serializable]
   public class LogItem {
     public string CharaName;
@@ -56,6 +72,9 @@ namespace ADV.Manager {
     public string ChoiceAnswer;
     public List<int> Choices = new List<int>();
   }
+#if !EARLIER_NAMES
+  }
+#endif
 }
 
 public class SaveManager {
@@ -65,13 +84,13 @@ public class SaveManager {
     [NonSerialized] public object ScreenShot;
     public ADV.Common.SparseArray<int> lflg = new ADV.Common.SparseArray<int>();
     public ADV.Common.SparseArray<int> lwrk = new ADV.Common.SparseArray<int>();
-    public List<ADV.Manager.LogItem> Log;
+    public List<LogItem> Log;
     public ADV.Manager.Scenario Scenario;
   }
 
   [Serializable]
   public class GlobalDataItem {
-    public List<List<ADV.Manager.LogItem>> FavoriteVoiceLists;
+    public List<List<LogItem>> FavoriteVoiceLists;
     public ADV.Common.SparseArray<int> gflg = new ADV.Common.SparseArray<int>();
     public ADV.Common.SparseArray<int> gwrk = new ADV.Common.SparseArray<int>();
     public Dictionary<string, List<int>> AlreadyReadDic;
