@@ -43,6 +43,22 @@ std::string TimeSuffix() {
 
 SaveWriter::Produced Encoded(Engine::Bytes bytes) { return {std::move(bytes), {}}; }
 
+// "5", "5 and 12", "3, 5 and 12".
+std::string SlotList(const std::vector<int>& slots) {
+  std::string list;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == slots.size() ? " and " : ", ") + std::to_string(slots[i]);
+  }
+  return list;
+}
+
+// What a slot map that was read in part lost, as the reason it is set aside for.
+std::string LostWhy(const std::map<int, std::string>& lost) {
+  std::string why;
+  for (const auto& [slot, reason] : lost) why += (why.empty() ? "slot " : "; slot ") + std::to_string(slot) + ": " + reason;
+  return why;
+}
+
 }  // namespace
 
 SaveManager::SaveManager(const fs::path& dataFolder, ADV::Manager::SaveCodec codec, Options options)
@@ -74,7 +90,13 @@ void SaveManager::Initialize() {
 
 std::string SaveManager::DamageNotice() const {
   if (damage_.empty() || damageTold_) return {};
-  return "Some save data could not be read. The damaged files were kept beside the others.";
+  std::string notice = "Some save data could not be read.";
+  if (!lostSlots_.empty()) {
+    const bool one = lostSlots_.size() == 1;
+    notice += std::string(one ? " The save in slot " : " The saves in slots ") + SlotList(lostSlots_) +
+              (one ? " was" : " were") + " lost; the other saves were kept.";
+  }
+  return notice + " The damaged files were kept beside the others.";
 }
 
 std::string SaveManager::TakeDamageNotice() {
@@ -110,56 +132,78 @@ void SaveManager::SetAside(const fs::path& file, const std::string& why) {
 }
 
 template <typename T, typename Decode>
-std::optional<T> SaveManager::ReadRecord(const std::string& name, bool withBackup, Decode decode,
-                                         std::vector<std::string>* missingMembers) {
+ADV::Manager::Decoded<T> SaveManager::ReadRecord(const std::string& name, bool withBackup, Decode decode) {
+  using Result = ADV::Manager::Decoded<T>;
   const fs::path main = folder_ / name;
   // A read that fails for any reason but absence is damage: the file is set aside like one
   // that does not decode, and the store goes on without it.
-  const auto attempt = [&](const Engine::FileRead& read, std::string& why) -> std::optional<T> {
+  const auto attempt = [&](const Engine::FileRead& read, std::string& why) -> Result {
     if (!read.bytes) {
       why = read.reason;
       Engine::Log::Warning("save store: " + read.error);
-      return std::nullopt;
+      return {};
     }
-    ADV::Manager::Decoded<T> decoded = decode(*read.bytes);
+    Result decoded = decode(*read.bytes);
     if (!decoded.value) why = decoded.error.empty() ? "cannot be decoded" : decoded.error;
-    if (decoded.value && missingMembers) *missingMembers = std::move(decoded.missingMembers);
-    return std::move(decoded.value);
+    return decoded;
   };
   std::string mainWhy;
   const Engine::FileRead mainRead = Read(main);
   const bool mainExists = !mainRead.missing;
   if (mainExists) {
-    if (std::optional<T> value = attempt(mainRead, mainWhy)) return value;
+    Result decoded = attempt(mainRead, mainWhy);
+    // Read in part: what was read is kept, the file as it was is set aside for what was not.
+    if (decoded.value && !decoded.lostSlots.empty()) SetAside(main, LostWhy(decoded.lostSlots));
+    if (decoded.value) return decoded;
   }
   const fs::path backup = Backup(main);
   const Engine::FileRead backupRead = withBackup ? Read(backup) : Engine::FileRead{.missing = true};
   if (!backupRead.missing) {
     std::string backupWhy;
-    if (std::optional<T> value = attempt(backupRead, backupWhy)) {
+    Result decoded = attempt(backupRead, backupWhy);
+    if (decoded.value) {
       if (mainExists) SetAside(main, mainWhy);
-      // The backup becomes the main file again, so the next write keeps it as the backup.
-      Engine::WriteFileAtomically(main, *backupRead.bytes);
+      if (decoded.lostSlots.empty()) {
+        // The backup becomes the main file again, so the next write keeps it as the backup.
+        Engine::WriteFileAtomically(main, *backupRead.bytes);
+      } else {
+        SetAside(backup, LostWhy(decoded.lostSlots));
+      }
       Engine::Log::Warning(name + " was read from its backup");
-      return value;
+      return decoded;
     }
     SetAside(backup, backupWhy);
   }
   if (mainExists) SetAside(main, mainWhy);
-  return std::nullopt;
+  return {};
 }
 
 SaveDataMap SaveManager::LoadFile() {
   Flush();
-  std::optional<SaveDataMap> slots = ReadRecord<SaveDataMap>(
-      kSlotsFile, true, [this](const Engine::Bytes& bytes) { return codec_.decodeSlots(bytes); }, nullptr);
+  ADV::Manager::Decoded<SaveDataMap> decoded = ReadRecord<SaveDataMap>(
+      kSlotsFile, true, [this](const Engine::Bytes& bytes) { return codec_.decodeSlots(bytes); });
+  std::optional<SaveDataMap>& slots = decoded.value;
   if (!slots) slots.emplace();
+  if (!decoded.lostSlots.empty()) KeepSalvage(*slots, decoded.lostSlots);
   slotSnapshot_.clear();
   for (auto& [slot, data] : *slots) {
     data.ScreenShot = LoadImage(kThumbnailPrefix + std::to_string(slot));
     slotSnapshot_[slot] = std::make_shared<const SaveData>(DetachedCopy(data, false));
   }
   return std::move(*slots);
+}
+
+// The slots that were read are written as the table at once: the file set aside is not read
+// again at the next start, and the backup stays the table it was.
+void SaveManager::KeepSalvage(const SaveDataMap& slots, const std::map<int, std::string>& lost) {
+  std::vector<int> numbers;
+  for (const auto& [slot, why] : lost) numbers.push_back(slot);
+  lostSlots_.insert(lostSlots_.end(), numbers.begin(), numbers.end());
+  Engine::Log::Warning("save store: lost the saves of slot" + std::string(numbers.size() == 1 ? " " : "s ") +
+                       SlotList(numbers) + ", which could not be read; kept the other " +
+                       std::to_string(slots.size()));
+  const Engine::WriteResult written = Engine::WriteFileAtomically(folder_ / kSlotsFile, codec_.encodeSlots(slots));
+  if (!written.Ok()) Engine::Log::Error("save store: the slots that were kept were not written: " + written.error);
 }
 
 Engine::Bytes SaveManager::LoadImage(const std::string& fileName) {
@@ -227,9 +271,10 @@ Engine::WriteResult SaveManager::SaveGlobalData() {
 
 void SaveManager::LoadGlobalData() {
   Flush();
-  std::vector<std::string> missing;
-  GlobalData = ReadRecord<GlobalDataItem>(
-      kGlobalFile, true, [this](const Engine::Bytes& bytes) { return codec_.decodeGlobal(bytes); }, &missing);
+  ADV::Manager::Decoded<GlobalDataItem> decoded = ReadRecord<GlobalDataItem>(
+      kGlobalFile, true, [this](const Engine::Bytes& bytes) { return codec_.decodeGlobal(bytes); });
+  GlobalData = std::move(decoded.value);
+  const std::vector<std::string>& missing = decoded.missingMembers;
   if (!GlobalData) {
     MakeFolder();
     IntializeGlobalDataWhenNull();
@@ -288,7 +333,7 @@ Engine::WriteResult SaveManager::SaveInstantSaveData(const SaveData* saveData) {
 void SaveManager::LoadInstantSaveData() {
   Flush();
   InstantSaveData = ReadRecord<SaveData>(
-      kInstantFile, false, [this](const Engine::Bytes& bytes) { return codec_.decodeSaveData(bytes); }, nullptr);
+      kInstantFile, false, [this](const Engine::Bytes& bytes) { return codec_.decodeSaveData(bytes); }).value;
   if (!InstantSaveData) MakeFolder();
 }
 

@@ -93,13 +93,16 @@ class SaveManager {
   std::string DamageNotice() const;
   // The names the damaged files were moved to, in the order they were found.
   const std::vector<std::filesystem::path>& SetAsideFiles() const { return setAside_; }
+  // The slots whose saves could not be read at start-up while the others could, in order.
+  const std::vector<int>& LostSlots() const { return lostSlots_; }
 
  private:
   Engine::WriteResult SaveImage(const Engine::Bytes& screenShot, int slot);
-  // Reads and decodes one .sav file, falling back to its backup; a damaged file is set aside.
+  // Reads and decodes one .sav file, falling back to its backup; a damaged file is set aside,
+  // and so is one of which only some slots could be read.
   template <typename T, typename Decode>
-  std::optional<T> ReadRecord(const std::string& name, bool withBackup, Decode decode,
-                              std::vector<std::string>* missingMembers);
+  ADV::Manager::Decoded<T> ReadRecord(const std::string& name, bool withBackup, Decode decode);
+  void KeepSalvage(const ADV::Manager::SaveDataMap& slots, const std::map<int, std::string>& lost);
   void SetAside(const std::filesystem::path& file, const std::string& why);
   void MakeFolder();
   // Hands a job to the writer; logs its error at once when the write was immediate.
@@ -121,5 +124,6 @@ class SaveManager {
   std::set<std::string> nullMembers_;  // global members to fill; all of them for a new record
   std::vector<std::filesystem::path> setAside_;
   std::vector<std::string> damage_;
+  std::vector<int> lostSlots_;
   bool damageTold_ = false;
 };

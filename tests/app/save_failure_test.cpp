@@ -7,11 +7,15 @@
 #include "app/headless/tracing_save_store.h"
 #include "app/headless_runner.h"
 #include "engine/core/log.h"
+#include "persist/nrbf/nrbf_reader.h"
+#include "persist/nrbf/nrbf_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +75,48 @@ TEST(SaveStoreNotice, DamagedFilesAtStartAreLoggedAsAnErrorAndKeptForTheTitle) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("could not be read"), std::string::npos) << errors[0];
   EXPECT_EQ(store.Manager().TakeDamageNotice(), errors[0]) << "the title screen reads the same record";
+}
+
+std::string DotNetSlotFile() {
+  std::ifstream in(fs::path(ADVPLAY_SOURCE_DIR) / "tests/persist/fixtures/nrbf/SaveDatas.sav", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The .NET formatter's slot file, its classes named and nested as the game's own: all three
+// slots load and nothing is set aside.
+TEST(SaveStoreNotice, TheDotNetFormattersSlotFileLoadsWhole) {
+  TestSupport::TempFolder data;
+  data.Write("SaveData/SaveDatas.sav", DotNetSlotFile());
+  Engine::Log::Capture log;
+  App::FileSaveStore store(data.Path(), App::AppSaveCodec());
+  EXPECT_EQ(store.SaveDatas().size(), 3u);
+  EXPECT_TRUE(store.Manager().SetAsideFiles().empty());
+  EXPECT_EQ(store.Manager().TakeDamageNotice(), "");
+}
+
+// The same file with slot 7's flags turned into a string: slots 0 and 3 load, and the notice
+// for the title screen names slot 7.
+TEST(SaveStoreNotice, ASlotThatCannotBeReadIsNamedInTheNotice) {
+  const std::string golden = DotNetSlotFile();
+  auto graph = ADV::Nrbf::Read(std::span(reinterpret_cast<const std::uint8_t*>(golden.data()), golden.size())).graph;
+  ASSERT_TRUE(graph);
+  const auto pairs = graph->ValuesOf(graph->ObjectOf(graph->ValuesOf(graph->ObjectOf(graph->root))[3]));
+  for (const ADV::Nrbf::Value& pair : pairs) {
+    const auto members = graph->ValuesOf(graph->ObjectOf(pair));
+    if (members[0].AsInt32() != 7) continue;
+    const ADV::Nrbf::Object& save = graph->ObjectOf(members[1]);
+    graph->ValuesOf(save)[static_cast<std::size_t>(graph->ClassOf(save).MemberIndex("lflg"))] =
+        graph->AddString("damaged");
+  }
+  const std::vector<std::uint8_t> damaged = ADV::Nrbf::Write(*graph);
+  TestSupport::TempFolder data;
+  data.Write("SaveData/SaveDatas.sav", std::string(damaged.begin(), damaged.end()));
+  App::FileSaveStore store(data.Path(), App::AppSaveCodec());
+  EXPECT_EQ(store.SaveDatas().size(), 2u);
+  EXPECT_EQ(store.SaveDatas().count(7), 0u);
+  EXPECT_EQ(store.Manager().SetAsideFiles().size(), 1u);
+  const std::string notice = store.Manager().TakeDamageNotice();
+  EXPECT_NE(notice.find("The save in slot 7 was lost"), std::string::npos) << notice;
 }
 
 // The whole run: a slot saved from the input file into a data folder whose save folder is a

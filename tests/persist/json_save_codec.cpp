@@ -1,6 +1,7 @@
 #include "json_save_codec.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace ADV::Manager {
 
@@ -148,10 +149,11 @@ Decoded<T> Decode(SaveCodec::BytesView bytes, const char* type, Convert convert)
     return decoded;
   }
   try {
-    decoded.value = convert(json, decoded.missingMembers);
+    decoded.value = convert(json, decoded);
   } catch (const std::exception& error) {  // the library reports a wrong shape only by throwing
     decoded.error = error.what();
     decoded.missingMembers.clear();
+    decoded.lostSlots.clear();
   }
   return decoded;
 }
@@ -166,20 +168,29 @@ SaveCodec JsonSaveCodec() {
     return ToBytes(Json{{kTypeKey, "SaveDataMap"}, {"slots", map}});
   };
   codec.decodeSlots = [](SaveCodec::BytesView bytes) {
-    return Decode<SaveDataMap>(bytes, "SaveDataMap", [](const Json& json, std::vector<std::string>&) {
+    // As the real codec does, a slot that cannot be converted is left out, unless none is left.
+    return Decode<SaveDataMap>(bytes, "SaveDataMap", [](const Json& json, Decoded<SaveDataMap>& notes) {
       SaveDataMap slots;
-      for (const Json& pair : json.at("slots")) slots[pair.at(0).get<int>()] = ToSaveData(pair.at(1));
+      for (const Json& pair : json.at("slots")) {
+        const int slot = pair.at(0).get<int>();
+        try {
+          slots[slot] = ToSaveData(pair.at(1));
+        } catch (const std::exception& error) {
+          notes.lostSlots[slot] = error.what();
+        }
+      }
+      if (slots.empty() && !notes.lostSlots.empty()) throw std::runtime_error("no slot can be read");
       return slots;
     });
   };
   codec.encodeSaveData = [](const SaveData& data) { return ToBytes(FromSaveData(data)); };
   codec.decodeSaveData = [](SaveCodec::BytesView bytes) {
-    return Decode<SaveData>(bytes, "SaveData", [](const Json& json, std::vector<std::string>&) { return ToSaveData(json); });
+    return Decode<SaveData>(bytes, "SaveData", [](const Json& json, Decoded<SaveData>&) { return ToSaveData(json); });
   };
   codec.encodeGlobal = [](const GlobalDataItem& global) { return ToBytes(FromGlobal(global)); };
   codec.decodeGlobal = [](SaveCodec::BytesView bytes) {
-    return Decode<GlobalDataItem>(bytes, "GlobalDataItem", [](const Json& json, std::vector<std::string>& missing) {
-      return ToGlobal(json, missing);
+    return Decode<GlobalDataItem>(bytes, "GlobalDataItem", [](const Json& json, Decoded<GlobalDataItem>& notes) {
+      return ToGlobal(json, notes.missingMembers);
     });
   };
   return codec;

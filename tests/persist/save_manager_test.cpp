@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "json_save_codec.h"
@@ -209,6 +212,55 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedTable{"other_root", R"({"$type":"GlobalDataItem","gflg":[]})"},
                       DamagedTable{"wrong_shape", R"({"$type":"SaveDataMap","slots":[["x",3]]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The slot table with the save of slot 5 replaced by something that is no save.
+std::string WithSlotFiveDamaged(const std::string& table) {
+  nlohmann::json json = nlohmann::json::parse(table);
+  for (auto& pair : json.at("slots")) {
+    if (pair.at(0) == 5) pair.at(1) = "no save";
+  }
+  return json.dump();
+}
+
+// One slot that cannot be read costs only itself, in the table or in its backup; the file it
+// was read from is kept as it was, and the slots kept are the table from then on.
+TEST_F(SaveManagerTest, ASlotThatCannotBeReadCostsOnlyItself) {
+  struct Case {
+    const char* what;
+    bool inBackup;  // the table cannot be read at all; its backup has the damaged slot
+  };
+  for (const Case c : {Case{"in the table", false}, Case{"in the backup", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(File(""));
+    {
+      auto store = Open();
+      for (const int slot : {1, 5, 9}) store->SaveDatas[slot] = MakeSave("slot " + std::to_string(slot), slot);
+      ASSERT_TRUE(store->SaveFile(store->SaveDatas, -1).Ok());
+      ASSERT_TRUE(store->SaveFile(store->SaveDatas, -1).Ok());  // the backup holds the same
+    }
+    const std::string damaged = WithSlotFiveDamaged(Read("SaveDatas.sav"));
+    Overwrite(c.inBackup ? "SaveDatas.sav.bak" : "SaveDatas.sav", damaged);
+    if (c.inBackup) Overwrite("SaveDatas.sav", "{ not a table");
+    Engine::Log::Capture log;
+    auto store = Open();
+    ASSERT_EQ(store->SaveDatas.size(), 2u);
+    EXPECT_EQ(store->SaveDatas.at(1).GetLogItem()->Text, "slot 1");
+    EXPECT_EQ(store->SaveDatas.at(9).GetLogItem()->Text, "slot 9");
+    EXPECT_EQ(store->LostSlots(), std::vector<int>{5});
+    EXPECT_TRUE(log.Contains("lost the saves of slot 5, which could not be read; kept the other 2"));
+    std::vector<std::string> kept;
+    for (const std::string& name : CorruptNames()) kept.push_back(Read(name));
+    EXPECT_EQ(kept.size(), c.inBackup ? 2u : 1u);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), damaged), kept.end()) << "kept as it was, not deleted";
+    const std::string notice = store->TakeDamageNotice();
+    EXPECT_NE(notice.find("The save in slot 5 was lost"), std::string::npos) << notice;
+
+    auto again = Open();
+    EXPECT_EQ(again->SaveDatas.size(), 2u) << "the slots kept are the table now";
+    EXPECT_TRUE(again->LostSlots().empty());
+    EXPECT_EQ(again->TakeDamageNotice(), "");
+  }
+}
 
 TEST_F(SaveManagerTest, DamagedGlobalAndInstantFilesAreSetAsideAndStartFresh) {
   {
