@@ -259,7 +259,8 @@ bool SaveGraphReader::ReadLogItemMembers(const Object& object, LogItem& item) {
       })) {
     return false;
   }
-  if (Member(object, "BGMState", v) && !ReadSound(v, SaveLayouts::Get().bgmState, item.BGMState.FileName, item.BGMState.IsPause)) {
+  if (Member(object, "BGMState", v) &&
+      !ReadSound(v, SaveLayouts::Get().bgmState, item.BGMState.FileName, item.BGMState.IsPause)) {
     return false;
   }
   if (Member(object, "streamSEState", v) &&
@@ -335,7 +336,8 @@ bool SaveGraphReader::ReadSaveData(const Value& value, SaveData& out) {
 
 // The items read for the lost slot are forgotten, half read as some may be: a slot that
 // shares one of them reads it anew and is judged by it on its own.
-bool SaveGraphReader::LoseSlot(int slot, SaveDataMap& slots, std::size_t itemsBefore, std::map<int, std::string>& lost) {
+bool SaveGraphReader::LoseSlot(int slot, SaveDataMap& slots, std::size_t itemsBefore,
+                               std::map<int, std::string>& lost) {
   if (exhausted_) return false;
   slots.erase(slot);
   lost[slot] = std::exchange(error_, {});

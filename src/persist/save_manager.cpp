@@ -55,7 +55,9 @@ std::string SlotList(const std::vector<int>& slots) {
 // What a slot map that was read in part lost, as the reason it is set aside for.
 std::string LostWhy(const std::map<int, std::string>& lost) {
   std::string why;
-  for (const auto& [slot, reason] : lost) why += (why.empty() ? "slot " : "; slot ") + std::to_string(slot) + ": " + reason;
+  for (const auto& [slot, reason] : lost) {
+    why += (why.empty() ? "slot " : "; slot ") + std::to_string(slot) + ": " + reason;
+  }
   return why;
 }
 

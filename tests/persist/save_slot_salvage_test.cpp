@@ -55,7 +55,8 @@ class DamagedSlotTest : public ::testing::Test {
 
 TEST_F(DamagedSlotTest, KeepsTheSlotsThatReadAndNamesTheOthers) {
   const SaveDataMap original = Testing::SampleSlots();
-  const Nrbf::Value text = graph_.AddString("damaged");
+  // Each case damages the file afresh; its string is added to that graph.
+  const auto text = [this] { return graph_.AddString("damaged"); };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -63,13 +64,13 @@ TEST_F(DamagedSlotTest, KeepsTheSlotsThatReadAndNamesTheOthers) {
     std::string why;
   };
   const std::vector<Case> cases = {
-      {"the flags of slot 150 are a string", [&] { Member(saves_.at(150), "lflg") = text; }, {150},
+      {"the flags of slot 150 are a string", [&] { Member(saves_.at(150), "lflg") = text(); }, {150},
        "expected ADV.Common.SparseArray`1"},
       // Slot 0 reads the item it shares with slot 3 before it fails: slot 3 keeps it whole.
       {"the scenario of slot 0 is a log item",
        [&] { Member(saves_.at(0), "Scenario") = Nrbf::Value::ObjectAt(LogItemOf(0, 0)); }, {0},
        "expected ADV.Manager.Scenario, found ADV.Manager.ADVManager+LogItem"},
-      {"the shared item's choices are a string", [&] { Member(LogItemOf(0, 1), "Choices") = text; }, {0, 3},
+      {"the shared item's choices are a string", [&] { Member(LogItemOf(0, 1), "Choices") = text(); }, {0, 3},
        "expected System.Collections.Generic.List`1, found a plain value"},
   };
   for (const Case& c : cases) {
