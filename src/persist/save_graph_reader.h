@@ -1,6 +1,7 @@
 // Turns the object graph of a save file back into the save records. It checks every object
 // for the class it should be and every member for its kind; a member the file lacks is left
-// at its default and named in `missing`; anything of the wrong shape makes the read fail.
+// at its default and named in `missing`; anything of the wrong shape makes the read fail, or,
+// within one slot of a slot map, leaves that slot out.
 #pragma once
 
 #include <map>
