@@ -1,6 +1,7 @@
 // The stage of the demo game drawn by the real runner, headless, from pictures in a copy of the
 // game folder: backgrounds of the sizes that must cover the stage (wider than it, one pixel
-// narrower) and a frame folder loaded through the resource layer and played as a sprite.
+// narrower), a frame folder loaded through the resource layer and played as a sprite, and the
+// game screen's texts (message, name plate, choice) with what lies below their baseline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,71 @@ TEST_F(StageScreenshot, AFrameFolderPlaysItsPicturesInTurn) {
   const auto [smallest, largest] = std::minmax_element(sizes.begin(), sizes.end());
   EXPECT_GT(*smallest, 0) << "a picture of the folder shows in every frame";
   EXPECT_GT(*largest, *smallest * 3 / 2) << "the star grows from picture to picture";
+}
+
+// A text's letters in a screenshot, found by their light ink on the game screen's dark window,
+// plate and buttons (their outline is darker still). The bound lets in a thin line drawn at
+// a third of its colour.
+struct Box {
+  int left, top, right, bottom;  // stage pixels, right and bottom exclusive
+};
+
+bool Light(Rgb c) { return c.r > 70 && c.g > 70; }
+
+bool LightAt(const Engine::Image& image, const Box& box, bool column, int at) {
+  const int from = column ? box.top : box.left, to = column ? box.bottom : box.right;
+  for (int i = from; i < to; ++i) {
+    if (Light(column ? At(image, at, i) : At(image, i, at))) return true;
+  }
+  return false;
+}
+
+// Runs of columns (or rows) of `box` holding ink, closed by more than `gap` empty ones.
+std::vector<std::pair<int, int>> Runs(const Engine::Image& image, const Box& box, bool columns, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  const int from = columns ? box.left : box.top, to = columns ? box.right : box.bottom;
+  for (int i = from; i < to; ++i) {
+    if (!LightAt(image, box, columns, i)) continue;
+    if (!runs.empty() && i - runs.back().second <= gap) {
+      runs.back().second = i + 1;
+    } else {
+      runs.emplace_back(i, i + 1);
+    }
+  }
+  return runs;
+}
+
+// The words of `box` (apart by an ideographic space), each with its bands of rows.
+std::vector<std::vector<std::pair<int, int>>> WordBands(const Engine::Image& image, const Box& box) {
+  std::vector<std::vector<std::pair<int, int>>> words;
+  for (const auto& [left, right] : Runs(image, box, true, 10)) {
+    words.push_back(Runs(image, {left, box.top, right, box.bottom}, false, 0));
+  }
+  return words;
+}
+
+// "A_B" draws its underscore as a band of its own under the letters; "gjy" reaches two rows or
+// more below the letters' baseline.
+void ExpectWholeBelowTheBaseline(const Engine::Image& shot, const Box& box, std::size_t words, const char* what) {
+  const auto bands = WordBands(shot, box);
+  std::string found;
+  for (const auto& word : bands) found += " " + std::to_string(word.size()) + " bands to row " + std::to_string(word.back().second);
+  ASSERT_EQ(bands.size(), words) << what << ": words of ink:" << found;
+  ASSERT_EQ(bands[0].size(), 2u) << what << ": the letters of A_B and, apart below them, its underscore";
+  EXPECT_LE(bands[0][1].second - bands[0][1].first, 3) << what << ": the underscore is a line";
+  if (words > 1) {
+    EXPECT_GE(bands[1].back().second, bands[0][0].second + 2) << what << ": g, j and y reach below the baseline";
+  }
+}
+
+TEST_F(StageScreenshot, TextsDrawWhatLiesBelowTheirBaselineWhole) {
+  const auto spoken = Shots("bg FILE:#203040 TIME:0\n【A_B　gjy】：A_B　gjy　日本語\n", {200});
+  if (spoken.empty()) GTEST_SKIP() << "no GL context here";
+  ExpectWholeBelowTheBaseline(spoken[0], {104, 526, 1176, 580}, 3, "the message");
+  ExpectWholeBelowTheBaseline(spoken[0], {110, 478, 300, 506}, 2, "the name plate");
+  const auto chosen = Shots("bg FILE:#203040 TIME:0\nselect A_B gjy 日本語＿です\n", {200});
+  ASSERT_FALSE(chosen.empty());
+  ExpectWholeBelowTheBaseline(chosen[0], {300, 224, 980, 266}, 1, "the first answer");
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ AtlasGlyph GlyphAtlas::Rasterise(int face, std::uint32_t glyphId, int pixelSize,
   fonts_.PixelSize(face, pixelSize);
   const FT_Face ft = static_cast<FT_Face>(fonts_.FreeTypeFace(face));
   FT_Glyph glyph = nullptr;
-  if (FT_Load_Glyph(ft, glyphId, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0 || FT_Get_Glyph(ft->glyph, &glyph) != 0) {
+  // Light hinting snaps to rows only, and for TrueType fonts it is the auto-hinter's, not the
+  // font's own instructions: IPAGothic's take the underscore's only row away at 20, 28 and 37
+  // pixels and a descender's last row at others. The advances stay HarfBuzz's, unhinted.
+  if (FT_Load_Glyph(ft, glyphId, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 || FT_Get_Glyph(ft->glyph, &glyph) != 0) {
     return {};
   }
   if (outline > 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
