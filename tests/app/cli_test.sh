@@ -103,6 +103,13 @@ plays "--game with a folder over it" 外のフォルダの一行。 --auto --gam
 plays "a run with nothing to answer its waits" おわりの一行。 "$work/game"
 [ "$(grep -c 'answered as --auto would' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "the run does not say once that it answers its waits"; }
 grep -q '"ev":"end"' "$work/trace" || fail "the unanswered run did not reach its end"
+# A window asked for where there is no display: SDL would give an offscreen one that nobody sees.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$app" --until-end --data-dir "$work/data" "$work/game" 2>"$work/err" ||
+  status=$?
+[ "$status" -eq 0 ] || { cat "$work/err"; fail "a window without a display: status $status"; }
+grep -q 'running headless' "$work/err" && grep -q 'answered as --auto would' "$work/err" ||
+  { cat "$work/err"; fail "a window without a display does not play headless, answering its waits"; }
 : >"$work/no-input.txt"
 status=0
 timeout 60 "$app" --headless --frames 120 --data-dir "$work/data" --input "$work/no-input.txt" "$work/game" 2>"$work/err" ||
