@@ -18,6 +18,8 @@ work=$(mktemp -d)
 app_pid=
 trap 'if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# For the runs that draw, in a sanitizer build: Mesa's driver leaves blocks at exit that are not ours.
+draws=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 "$app" --help >"$work/help" || fail "--help exits with $?"
 # CLI11 puts the meaning from column 31, on the option's line or, when the option's own text
@@ -105,7 +107,7 @@ plays "a run with nothing to answer its waits" おわりの一行。 "$work/game
 grep -q '"ev":"end"' "$work/trace" || fail "the unanswered run did not reach its end"
 # A window asked for where there is no display: SDL would give an offscreen one that nobody sees.
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$app" --until-end --data-dir "$work/data" "$work/game" 2>"$work/err" ||
+env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="$draws" timeout 60 "$app" --until-end --data-dir "$work/data" "$work/game" 2>"$work/err" ||
   status=$?
 [ "$status" -eq 0 ] || { cat "$work/err"; fail "a window without a display: status $status"; }
 grep -q 'running headless' "$work/err" && grep -q 'answered as --auto would' "$work/err" ||
@@ -120,7 +122,7 @@ if grep 'answered as --auto would' "$work/err"; then fail "a run with --input sa
 # In a window: the game's title; a sound library that cannot open its device is heard from in
 # one line of ours, not in lines of its own.
 if [ -n "${DISPLAY:-}" ]; then
-  SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device "$app" --frames 180 --data-dir "$work/data" "$work/game" \
+  SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device ASAN_OPTIONS="$draws" "$app" --frames 180 --data-dir "$work/data" "$work/game" \
     >"$work/out" 2>"$work/err" &
   app_pid=$!
   wid=
