@@ -101,7 +101,10 @@ plays() {
 }
 plays "a folder with a game.json" おわりの一行。 --auto "$work/game"
 plays "a folder without one, over the demo" 外のフォルダの一行。 --auto "$work/loose"
-plays "--game with a folder over it" 外のフォルダの一行。 --auto --game "$source_dir/game" "$work/loose"
+# With --game the folder after the options is the external one, game.json or not.
+cp -r "$work/loose" "$work/loose-with-config"
+printf '%s\n' '{ "initialScript": "elsewhere" }' >"$work/loose-with-config/game.json"
+plays "--game with a folder over it" 外のフォルダの一行。 --auto --game "$source_dir/game" "$work/loose-with-config"
 plays "a run with nothing to answer its waits" おわりの一行。 "$work/game"
 [ "$(grep -c 'answered as --auto would' "$work/err")" -eq 1 ] || { cat "$work/err"; fail "the run does not say once that it answers its waits"; }
 grep -q '"ev":"end"' "$work/trace" || fail "the unanswered run did not reach its end"
