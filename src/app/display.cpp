@@ -9,9 +9,10 @@
 
 namespace App {
 
-Display::OpenResult Display::Open(bool headless) {
+Display::OpenResult Display::Open(bool headless, const std::string& title) {
   Engine::PlatformOptions options;
   options.headless = headless;
+  if (!title.empty()) options.title = title;
   auto opened = Engine::Platform::Open(options);
   if (!opened.platform) return {nullptr, opened.error};
   std::unique_ptr<Display> display(new Display());
@@ -31,11 +32,11 @@ Display::OpenResult Display::Open(bool headless) {
   return {std::move(display), {}};
 }
 
-Display::OpenResult Display::OpenWindowOrHeadless(bool headless, const std::string& font) {
-  OpenResult opened = Open(headless);
+Display::OpenResult Display::OpenWindowOrHeadless(bool headless, const std::string& font, const std::string& title) {
+  OpenResult opened = Open(headless, title);
   if (!opened.display && !headless) {
     Engine::Log::Info("no window (" + opened.error + "): running headless");
-    opened = Open(true);
+    opened = Open(true, title);
   }
   if (opened.display && !font.empty()) opened.display->UseFont(font);
   return opened;

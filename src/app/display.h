@@ -24,10 +24,11 @@ class Display {
     std::unique_ptr<Display> display;
     std::string error;
   };
-  static OpenResult Open(bool headless);
+  static OpenResult Open(bool headless, const std::string& title);
   // A window unless `headless`; with no display to show one on, the offscreen twin (logged),
-  // as on a build machine. `font` (may be empty) is the game's own font file.
-  static OpenResult OpenWindowOrHeadless(bool headless, const std::string& font);
+  // as on a build machine. `font` (may be empty) is the game's own font file; `title` (empty
+  // for the program's name) names the window.
+  static OpenResult OpenWindowOrHeadless(bool headless, const std::string& font, const std::string& title = "");
   ~Display();
 
   Engine::Platform& Platform() { return *platform_; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "app/app_save_codec.h"
 #include "app/display.h"
@@ -204,7 +205,25 @@ void TellWhereTheReportIs(const RunnerOptions& options, const ReportRecorder& re
       << report.Report().pictures.size() << " pictures of key moments beside it, report.json for tools)\n";
 }
 
-int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+// `advplay DIR` with no --game: a folder that holds a game.json is the game to play; any other
+// folder stays the external folder, laid over the bundled demo.
+RunnerOptions WithFoldersChosen(RunnerOptions options) {
+  if (!options.gameDir.empty() || options.externalDir.empty()) return options;
+  std::error_code ec;
+  if (fs::is_regular_file(fs::path(options.externalDir) / "game.json", ec)) {
+    options.gameDir = std::exchange(options.externalDir, {});
+  }
+  return options;
+}
+
+// A run with no window, no player input and no frame limit would wait at its first message
+// until the hour's limit (with --until-end for ever): the auto player answers instead.
+bool NothingAnswersTheWaits(const RunnerOptions& options, bool windowed) {
+  return !windowed && !options.autoPlay && options.inputFile.empty() && options.frames < 0;
+}
+
+int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
+  const RunnerOptions options = WithFoldersChosen(given);
   const auto fail = [&err](const Problem& problem) {
     err << "advplay: " << problem << '\n';
     return 2;
@@ -243,7 +262,7 @@ int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
 
   std::unique_ptr<Display> display;
   if (!options.headless || loop.renderAll || !loop.screenshots.empty() || report) {
-    Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font);
+    Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font, config.title);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
   }
@@ -260,6 +279,10 @@ int Play(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
                                     ReadGameFile);
   UseGameScreen(gameOptions, screens, display.get());
   const bool windowed = display && !display->Platform().Headless();
+  if (NothingAnswersTheWaits(options, windowed)) {
+    Engine::Log::Info("nothing answers the game's waits (no window, --auto, --input or --frames): they are answered as --auto would");
+    gameOptions.autoPlay = true;
+  }
   // Made before the game and gone after it: every player the game holds is released first.
   GameAudio audio(windowed, !options.audioOut.empty(),
                   GameAudio::WindowedCaptureFrames(options.frames >= 0 ? options.frames : -1));

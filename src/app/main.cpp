@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/headless_runner.h"
+#include "app/help_formatter.h"
 #include "app/keyword_tool.h"
 #include "app/parse_tool.h"
 
@@ -23,8 +24,9 @@ const CLI::Validator kNotEmpty([](std::string& text) { return text.empty() ? std
                                "", "not empty");
 
 void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
-  app.add_option("DIR", run.externalDir, "External folder of loose files that take the place of the game's")
-      ->type_name("DIR");
+  app.add_option("DIR", run.externalDir,
+                 "The game folder to play when it holds a game.json; else an external folder of loose files laid over the game's")
+      ->type_name("");
   app.add_flag("--headless", run.headless, "No window and no sound device; 1/60 s of game time per frame");
   app.add_option("--game", run.gameDir, "The game folder (default: the bundled demo game)")
       ->type_name("DIR")
@@ -71,6 +73,8 @@ void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
 int main(int argc, char** argv) {
   CLI::App app{"advplay: a runtime for visual-novel games. Plays the game folder in a window, or with --headless offscreen."};
   app.footer("Example: advplay --headless --auto --until-end --report out/demo-report\nMore: docs/headless.md");
+  app.formatter(std::make_shared<App::HelpFormatter>());
+  app.set_version_flag("--version", "advplay " ADVPLAY_VERSION, "Print the version and exit");
   app.require_subcommand(0, 1);
   std::string scriptPath;
   CLI::App* parse = app.add_subcommand("parse", "Print every statement of a script file as JSON lines");
@@ -80,9 +84,14 @@ int main(int argc, char** argv) {
   AddPlayOptions(app, run);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << '\n';
+    return 0;
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error);
-    std::cerr << "advplay: " << error.what() << " (see advplay --help)\n";
+    // A subcommand's mistake is explained by that subcommand's own help.
+    const char* help = parse->parsed() ? "advplay parse --help" : keywords->parsed() ? "advplay keywords --help" : "advplay --help";
+    std::cerr << "advplay: " << error.what() << " (see " << help << ")\n";
     return 2;
   }
   if (parse->parsed()) return App::ParseTool::Run(scriptPath, std::cout, std::cerr);

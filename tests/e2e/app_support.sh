@@ -59,9 +59,10 @@ line_of() {
   grep -n -- "$1" "$trace" | sed -n "$2{s/:.*//;p;q}" | grep . || echo 0
 }
 
+# find_window: the started app's window, by its process (its title is the game's).
 find_window() {
   for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name '^advplay$' 2>/dev/null | head -n 1 || true)
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     [ -n "$wid" ] && return 0
     sleep 0.1
   done

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <string>
@@ -9,6 +10,26 @@
 #include "engine/core/log.h"
 
 namespace Engine::Audio {
+
+namespace {
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes lines of its own to standard error for a device it cannot open (eight on a machine
+// with no sound card) before SDL gives the reason in one; from here on it says nothing. The
+// library stays loaded, since the handler is kept in it.
+void QuietenAlsa() {
+  [[maybe_unused]] static const bool quiet = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    const auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return setHandler && setHandler(SayNothing) == 0;
+  }();
+}
+
+}  // namespace
 
 void AudioDevice::Pull(void* self, std::uint8_t* stream, int length) {
   static_cast<AudioDevice*>(self)->Render(reinterpret_cast<float*>(stream),
@@ -21,29 +42,39 @@ void AudioDevice::Render(float* out, int frames) {
 }
 
 AudioDevice::AudioDevice(Mixer& mixer, AudioCapture* capture) : mixer_(mixer), capture_(capture) {
-  std::string why;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
-  } else {
-    subsystemStarted_ = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = Mixer::kSampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = Mixer::kChannels;
-    wanted.samples = kPeriodFrames;
-    wanted.callback = Pull;
-    wanted.userdata = this;
-    SDL_AudioSpec got{};
-    // No changes allowed: SDL converts to whatever the hardware wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (device_ == 0) why = SDL_GetError();
-  }
-  if (device_ != 0) {
-    SDL_PauseAudioDevice(device_, 0);
-    return;
-  }
+  QuietenAlsa();
+  const std::string why = OpenDevice(nullptr);
+  if (device_ != 0) return;
+  silent_ = true;
   Log::Warning("no sound device (" + why + "): playing silently");
+  // SDL's dummy device pulls the mix at a sound card's pace, so sounds still end on time.
+  if (OpenDevice("dummy").empty()) return;
   silentThread_ = std::thread([this] { RunSilently(); });
+}
+
+std::string AudioDevice::OpenDevice(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!started) return SDL_GetError();
+  SDL_AudioSpec wanted{};
+  wanted.freq = Mixer::kSampleRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = Mixer::kChannels;
+  wanted.samples = kPeriodFrames;
+  wanted.callback = Pull;
+  wanted.userdata = this;
+  SDL_AudioSpec got{};
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  if (device_ == 0) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why;
+  }
+  subsystemStarted_ = true;
+  SDL_PauseAudioDevice(device_, 0);
+  return {};
 }
 
 AudioDevice::~AudioDevice() {

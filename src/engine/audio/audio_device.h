@@ -1,11 +1,13 @@
 // The mixer's output for a player: the default sound device through SDL at 48 kHz stereo
-// float, its callback pulling the mix. A machine with no sound device plays silently (a thread
-// keeps the mix running at real-time pace, so sounds still end) and says so once in the log.
+// float, its callback pulling the mix. A machine with no sound device plays silently through
+// SDL's dummy device (it keeps the mix running at real-time pace, so sounds still end) and says
+// so in one line of the log, without the sound library's own.
 // What is pulled can be kept in a capture made beforehand.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "engine/audio/audio_capture.h"
@@ -23,10 +25,14 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // True when no device could be opened and the mix goes nowhere.
-  bool Silent() const { return device_ == 0; }
+  // True when no device could be opened and the mix goes nowhere (SDL's dummy device, else a
+  // thread of its own, pulls it).
+  bool Silent() const { return silent_; }
 
  private:
+  // Starts SDL's sound with `driver` (null: SDL's own choice) and plays through its default
+  // device; "" or why it could not.
+  std::string OpenDevice(const char* driver);
   static void Pull(void* self, std::uint8_t* stream, int length);
   void Render(float* out, int frames);
   void RunSilently();
@@ -35,6 +41,7 @@ class AudioDevice {
   AudioCapture* capture_;
   std::uint32_t device_ = 0;
   bool subsystemStarted_ = false;
+  bool silent_ = false;
   std::atomic<bool> stopping_{false};
   std::thread silentThread_;
 };

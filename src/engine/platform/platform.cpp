@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl_event_translator.h"
@@ -51,6 +52,14 @@ Platform::OpenResult Platform::Open(const PlatformOptions& options) {
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     platformOpen = false;
     return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};
+  }
+  // With no display SDL takes its offscreen driver: a window there is seen by no one and gets no
+  // input, so it is refused, and the caller can run headless instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options.headless && driver && std::string_view(driver) == "offscreen") {
+    SDL_QuitSubSystem(kSubsystems);
+    platformOpen = false;
+    return {nullptr, "no display to show a window on"};
   }
   std::unique_ptr<Platform> platform(new Platform());
   platform->headless_ = options.headless;
