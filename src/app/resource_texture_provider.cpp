@@ -28,7 +28,8 @@ Engine::UI::TextureLookup ResourceTextureProvider::Lookup(std::string_view name,
   if (asset.Asset()) {
     lookup = Upload(asset.Asset()->bytes, asset.Asset()->fileName);
   } else if (reportMissing) {
-    Engine::Log::Error("picture not found: " + key);
+    Engine::Log::Here(Engine::Log::Level::Error, "picture not found: " + key + " (" +
+                                                     ResourceManager::Tried<ADV::Manager::TextureAsset>(name) + ")");
   }
   cache_.emplace(key, lookup);
   return lookup;

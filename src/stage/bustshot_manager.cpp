@@ -78,7 +78,7 @@ std::unique_ptr<BustshotManager::Slot> BustshotManager::MakeSlot(const std::stri
 
 BustshotController* BustshotManager::GetBustshot(int index) {
   if (index < 0 || index >= BustshotCount()) {
-    Engine::Log::Warning("bustshot " + std::to_string(index) + " does not exist (0.." +
+    Engine::Log::Here(Engine::Log::Level::Warning, "bustshot " + std::to_string(index) + " does not exist (0.." +
                          std::to_string(BustshotCount() - 1) + ")");
     return nullptr;
   }
@@ -87,7 +87,7 @@ BustshotController* BustshotManager::GetBustshot(int index) {
 
 BustshotController* BustshotManager::GetSprite(int index) {
   if (index < 0 || index >= SpriteCount()) {
-    Engine::Log::Warning("sprite " + std::to_string(index) + " does not exist (0.." + std::to_string(SpriteCount() - 1) +
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite " + std::to_string(index) + " does not exist (0.." + std::to_string(SpriteCount() - 1) +
                          ")");
     return nullptr;
   }

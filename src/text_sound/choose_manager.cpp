@@ -63,7 +63,7 @@ void ChooseManager::Open(const std::vector<std::string>& labels, std::function<v
   std::vector<std::string> shown = labels;
   if (shown.empty()) {
     // Nothing to answer would leave the script standing at the choice with no way on.
-    Engine::Log::Error("a choice with no answers: an empty answer 0 is offered");
+    Engine::Log::Here(Engine::Log::Level::Error, "a choice with no answers: an empty answer 0 is offered");
     shown.emplace_back();
   }
   const int count = std::min(static_cast<int>(shown.size()), look_.maxChooseCount + 1);
