@@ -194,7 +194,10 @@ void BackgroundController::ShowPicture(const std::string& filename) {
   } else {
     std::optional<Engine::Color> color = Engine::HtmlColor::Parse(filename);
     if (!color) {
-      Engine::Log::Here(Engine::Log::Level::Warning, "background '" + filename + "' is neither a picture nor a colour; the stage is white");
+      // A name looked up as a picture has been told of as missing by the provider, with the names tried.
+      if (hexColor || context_.textures == nullptr) {
+        Engine::Log::Here(Engine::Log::Level::Warning, "background '" + filename + "' is neither a picture nor a colour; the stage is white");
+      }
       color = kOpaqueWhite;
     }
     DropColorTexture();

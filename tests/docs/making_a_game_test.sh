@@ -91,7 +91,7 @@ grep -q '"file":"bgm_theme"' "$trace" || fail "the music did not start"
 grep -q '"file":"se_bell"' "$trace" || fail "the effect did not sound"
 [ "$(head -c 4 "$work/tmp/mygame.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "no picture was drawn"
 [ -f ~/.local/share/advplay/mygame/SaveData/Global.sav ] || fail "no saves where the page says they go"
-if grep -E 'advplay: (error|warning):' "$log"; then fail "the game logged a complaint"; fi
+if grep -E '^advplay: (.*: )?(error|warning):' "$log"; then fail "the game logged a complaint"; fi
 
 # The whole game played from the external folder, every picture asked for.
 [ -d ~/mygame-work ] || fail "the page has no run with the external folder"
@@ -99,5 +99,5 @@ if grep -E 'advplay: (error|warning):' "$log"; then fail "the game logged a comp
 "$app" --headless --auto --until-end --render-all --game ~/mygame ~/mygame-work \
   --trace "$work/external.jsonl" >>"$log" 2>&1 || fail "the game did not play from the external folder"
 grep -q '"ev":"end"' "$work/external.jsonl" || fail "the external folder's game did not reach its end"
-if grep -E 'advplay: (error|warning):' "$log"; then fail "the external folder's game logged a complaint"; fi
+if grep -E '^advplay: (.*: )?(error|warning):' "$log"; then fail "the external folder's game logged a complaint"; fi
 echo "docs/making-a-game.md: every step works as written"

@@ -172,5 +172,16 @@ TEST_F(CGList, ParsesATextResourceWhenThereIsOne) {
   EXPECT_EQ(parser.Items.size(), 2u);
 }
 
+// A fault in a list read from the game is one line located at the list's file and line.
+TEST_F(CGList, AFaultInAListOfTheGameNamesItsFile) {
+  WriteGame("lists/page2.txt", "apszCG[0] = \"a\";\nnot a line\n");
+  Restart();
+  CGListParser parser = Parser();
+  Engine::Log::Capture log;
+  EXPECT_FALSE(parser.ParseCGListFromText(ResourceManager::LoadResource<ADV::Manager::TextAsset>("page2").Asset()));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Lines()[0].starts_with("lists/page2.txt:2: error: neither an assignment nor a call")) << log.Lines()[0];
+}
+
 }  // namespace
 }  // namespace PersistTest

@@ -30,7 +30,8 @@ bool LayoutContext::Accept(const Node& node, std::string_view what, const FieldP
 }
 
 TextureRef LayoutContext::Texture(std::string_view name, const Node& node) {
-  const TextureLookup lookup = textures_.Find(name);
+  // Probed: the line below says the layout's file and node, which the provider cannot.
+  const TextureLookup lookup = textures_.Probe(name);
   if (!lookup.found) Warning(node, "texture '" + std::string(name) + "' not found; the fallback shows");
   return lookup.texture;
 }
