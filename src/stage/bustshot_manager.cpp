@@ -42,7 +42,8 @@ std::unique_ptr<BustshotManager> BustshotManager::Create(Engine::UI::Screen& adv
                                                          BustshotResources resources, float assetScale) {
   Engine::UI::Node* container = adv.Find("Stage/Bustshots");
   if (container == nullptr) {
-    Engine::Log::Error("layout: no Stage/Bustshots node, the game screen has no character sprites");
+    Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{adv.File()},
+                    "no Stage/Bustshots node: the game screen has no character sprites");
     return nullptr;
   }
   Configuration configuration = ReadConfiguration(adv.Config());
