@@ -10,7 +10,7 @@ namespace Fuzz {
 
 inline void QuietLog() {
   static const bool quiet = [] {
-    Engine::Log::SetSink([](Engine::Log::Level, std::string_view) {});
+    Engine::Log::SetSink([](const Engine::Log::Entry&) {});
     return true;
   }();
   (void)quiet;

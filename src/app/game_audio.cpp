@@ -17,7 +17,8 @@ Engine::Audio::ClipHandle Load(std::string_view name) {
   auto found = ResourceManager::LoadResource<Asset>(name);
   std::optional<Asset> asset = std::move(found).Asset();
   if (!asset) {
-    Engine::Log::Warning("sound not found: " + std::string(name));
+    Engine::Log::Here(Engine::Log::Level::Warning,
+                      "sound not found: " + std::string(name) + " (" + ResourceManager::Tried<Asset>(name) + ")");
     return nullptr;
   }
   // Named as the game asked for it: the name is what a save keeps and what the character

@@ -1,6 +1,7 @@
 #include "app/game_script_resources.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/image_size.h"
 #include "engine/core/log.h"
@@ -39,18 +40,20 @@ std::optional<ADV::Manager::IScriptResources::ScriptText> GameScriptResources::L
     const auto entry = files.find(name);
     if (entry != files.end()) {
       if (auto text = ADV::Manager::ResourceLoader::LoadTextFromExternal(entry->second.path)) {
-        return ScriptText{std::move(*text), nullptr};
+        return ScriptText{std::move(*text), nullptr, entry->second.path};
       }
     }
-    Engine::Log::Error("script not found in the external folder: " + std::string(path));
+    Engine::Log::Here(Engine::Log::Level::Error, "script not found in the external folder: " + std::string(path));
     return std::nullopt;
   }
   auto asset = ResourceManager::LoadResource<ADV::Manager::TextAsset>(path);
   if (!asset.Asset()) {
-    Engine::Log::Error("script not found: " + std::string(path));
+    Engine::Log::Here(Engine::Log::Level::Error, "script not found: " + std::string(path));
     return std::nullopt;
   }
-  return ScriptText{asset.Asset()->text, ScopeOf(asset.Loader().Bundle())};
+  const auto& archive = asset.Loader().Bundle();
+  const std::string archiveName = archive ? std::filesystem::path(archive->Location()).filename().string() + "/" : "";
+  return ScriptText{asset.Asset()->text, ScopeOf(archive), archiveName + asset.Asset()->fileName};
 }
 
 bool GameScriptResources::IsExternal() const { return !ResourceManager::SystemResourcePath().empty(); }

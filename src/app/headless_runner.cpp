@@ -88,7 +88,7 @@ Problem ReadConfig(const fs::path& game, GameConfig& config) {
     return {};
   }
   GameConfig::Loaded loaded = GameConfig::Load(file);
-  if (!loaded.config) return loaded.error;
+  if (!loaded.config) return Engine::Log::Entry{Engine::Log::Level::Error, &loaded.where, loaded.error}.Text();
   config = std::move(*loaded.config);
   return {};
 }
@@ -144,7 +144,8 @@ std::string GameFontPath(const GameConfig& config) {
   if (config.font.empty()) return {};
   const auto path = ResourceManager::GameFolder().Resolve(config.font);
   if (!path) {
-    Engine::Log::Error("game.json: the font " + config.font + " is not a file in the game folder");
+    Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{"game.json"},
+                    "the font " + config.font + " is not a file in the game folder");
     return {};
   }
   return path->string();
@@ -177,9 +178,12 @@ void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& scree
 }
 
 // A movie's file by its name, as the resource layer finds it; null when it is not there.
-std::shared_ptr<const Engine::Bytes> LoadMovie(std::string_view name) {
+std::shared_ptr<const Engine::Bytes> LoadMovie(std::string_view name, std::string& tried) {
   auto asset = ResourceManager::LoadResource<ADV::Manager::VideoClipAsset>(name);
-  if (!asset.Asset()) return nullptr;
+  if (!asset.Asset()) {
+    tried = ResourceManager::Tried<ADV::Manager::VideoClipAsset>(name);
+    return nullptr;
+  }
   return std::make_shared<const Engine::Bytes>(std::move(asset.Asset()->bytes));
 }
 

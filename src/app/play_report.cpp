@@ -71,6 +71,15 @@ std::string PlayText(const PlayReport& r) {
   return text;
 }
 
+std::string DiagnosticsText(const PlayReport::Diagnostics& d) {
+  std::string text = "\nErrors: " + std::to_string(d.errors) + ", warnings: " + std::to_string(d.warnings);
+  const std::int64_t all = d.errors + d.warnings;
+  if (all > static_cast<std::int64_t>(d.first.size())) text += " (the first " + std::to_string(d.first.size()) + ")";
+  text += d.first.empty() ? "\n" : ":\n";
+  for (const std::string& line : d.first) text += "  " + line + "\n";
+  return text;
+}
+
 }  // namespace
 
 Json PlayReport::ToJson() const {
@@ -99,14 +108,17 @@ Json PlayReport::ToJson() const {
               {"scenes", std::move(scenesJson)},
               {"messages", Json{{"count", messages}, {"bySpeaker", speakers}}},
               {"choices", std::move(choicesJson)},
-              {"pictures", std::move(picturesJson)}};
+              {"pictures", std::move(picturesJson)},
+              {"diagnostics", Json{{"errors", diagnostics.errors},
+                                   {"warnings", diagnostics.warnings},
+                                   {"first", diagnostics.first}}}};
 }
 
 std::string PlayReport::ToText() const {
   std::string text = "advplay play report: " + (title.empty() ? game : title + " (" + game + ")") + "\n\n";
   text += std::string(ended ? "Played to the end" : "Stopped before the end") + " in " + std::to_string(frames) +
           " frames (" + Fixed(static_cast<double>(frames) / 60.0, 1) + " s of game time)\n";
-  return text + TimingText(*this) + PlayText(*this);
+  return text + TimingText(*this) + PlayText(*this) + DiagnosticsText(diagnostics);
 }
 
 }  // namespace App

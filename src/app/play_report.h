@@ -25,6 +25,14 @@ struct PlayReport {
     std::vector<std::string> answers;
     int answer = -1;  // -1 while none is taken
   };
+  // What the log said during the run: the errors and warnings counted, the first of them listed
+  // as they were written ("scripts/main.txt:12: error: …").
+  struct Diagnostics {
+    static constexpr std::size_t kListed = 10;
+    std::int64_t errors = 0;
+    std::int64_t warnings = 0;
+    std::vector<std::string> first;
+  };
   struct Picture {
     std::string file;  // in the report's folder
     std::int64_t frame = 0;
@@ -51,6 +59,7 @@ struct PlayReport {
   std::map<std::string, std::int64_t> speakers;  // messages by the name shown; "" narration
   std::vector<Choice> choices;
   std::vector<Picture> pictures;
+  Diagnostics diagnostics;
 
   double FramesPerSecond() const { return loopMs > 0 ? static_cast<double>(frames) * 1000.0 / loopMs : 0; }
   nlohmann::ordered_json ToJson() const;

@@ -53,9 +53,27 @@ std::string ReportRecorder::Prepare() {
   return {};
 }
 
+ReportRecorder::~ReportRecorder() {
+  if (previousSink_) Engine::Log::SetSink(std::move(*previousSink_));
+}
+
 void ReportRecorder::Listen(HeadlessGame::Options& options) {
   options.traceListener = [this](const Json& event) { OnEvent(event); };
   options.commandListener = [this](const ADV::Common::ScriptCommand& command) { OnCommand(command); };
+  if (!previousSink_) previousSink_ = Engine::Log::SetSink([this](const Engine::Log::Entry& entry) { OnLog(entry); });
+}
+
+void ReportRecorder::OnLog(const Engine::Log::Entry& entry) {
+  PlayReport::Diagnostics& d = report_.diagnostics;
+  if (entry.level != Engine::Log::Level::Info) {
+    ++(entry.level == Engine::Log::Level::Error ? d.errors : d.warnings);
+    if (d.first.size() < PlayReport::Diagnostics::kListed) d.first.push_back(entry.Text());
+  }
+  if (*previousSink_) {
+    (*previousSink_)(entry);
+  } else {
+    Engine::Log::Print(entry);
+  }
 }
 
 void ReportRecorder::Attach(HeadlessGame& game) {

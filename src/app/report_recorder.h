@@ -14,16 +14,21 @@
 #include "app/headless/headless_game.h"
 #include "app/key_moments.h"
 #include "app/play_report.h"
+#include "engine/core/log.h"
 
 namespace App {
 
 class ReportRecorder final : public IFrameObserver {
  public:
   explicit ReportRecorder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~ReportRecorder();
+  ReportRecorder(const ReportRecorder&) = delete;
+  ReportRecorder& operator=(const ReportRecorder&) = delete;
 
   // Makes the folder and takes away an earlier report's files in it; the problem, else "".
   std::string Prepare();
-  // Hooks the recorder into the game's trace and commands; before the game is made.
+  // Hooks the recorder into the game's trace and commands, and into the log, whose lines still
+  // go where they went; before the game is made.
   void Listen(HeadlessGame::Options& options);
   // The game it watches, once made; the frame loop starts right after.
   void Attach(HeadlessGame& game);
@@ -39,12 +44,14 @@ class ReportRecorder final : public IFrameObserver {
   using Json = nlohmann::ordered_json;
   void OnEvent(const Json& event);
   void OnCommand(const ADV::Common::ScriptCommand& command);
+  void OnLog(const Engine::Log::Entry& entry);
   // The key moment the frame just run shows, if any.
   std::optional<KeyMoments::Moment> MomentOf(std::int64_t frame);
   void CountFadeFrame(std::int64_t frame, double now);
   std::string KeepChosenPictures();
 
   std::filesystem::path folder_;
+  std::optional<Engine::Log::Sink> previousSink_;  // set while the recorder hears the log
   HeadlessGame* game_ = nullptr;
   PlayReport report_;
   KeyMoments moments_;

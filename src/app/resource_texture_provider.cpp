@@ -22,16 +22,24 @@ Engine::UI::TextureLookup ResourceTextureProvider::Probe(std::string_view name) 
 
 Engine::UI::TextureLookup ResourceTextureProvider::Lookup(std::string_view name, bool reportMissing) {
   const std::string key(name);
-  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Engine::UI::TextureLookup lookup{Fallback(), false};
-  const auto asset = ResourceManager::LoadResource<ADV::Manager::TextureAsset>(name);
-  if (asset.Asset()) {
-    lookup = Upload(asset.Asset()->bytes, asset.Asset()->fileName);
-  } else if (reportMissing) {
-    Engine::Log::Error("picture not found: " + key);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    Engine::UI::TextureLookup lookup{Fallback(), false};
+    const auto asset = ResourceManager::LoadResource<ADV::Manager::TextureAsset>(name);
+    if (asset.Asset()) {
+      lookup = Upload(asset.Asset()->bytes, asset.Asset()->fileName);
+    } else {
+      untold_.insert(key);
+    }
+    it = cache_.emplace(key, lookup).first;
   }
-  cache_.emplace(key, lookup);
-  return lookup;
+  // Told once, to the first caller that does not look elsewhere too: a probe's miss stays quiet
+  // and does not hide the miss of a later look-up.
+  if (reportMissing && untold_.erase(key) != 0) {
+    Engine::Log::Here(Engine::Log::Level::Error, "picture not found: " + key + " (" +
+                                                     ResourceManager::Tried<ADV::Manager::TextureAsset>(name) + ")");
+  }
+  return it->second;
 }
 
 Engine::UI::TextureLookup ResourceTextureProvider::Upload(const std::vector<std::uint8_t>& bytes,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -45,6 +46,7 @@ class ResourceTextureProvider : public Engine::UI::ITextureProvider {
 
   Engine::Render::IRenderer& renderer_;
   std::unordered_map<std::string, Engine::UI::TextureLookup> cache_;
+  std::unordered_set<std::string> untold_;  // names not found and not yet told of
   std::unordered_map<std::string, int> retained_;
   std::optional<Engine::UI::TextureRef> fallback_;
   UsageScan scan_;

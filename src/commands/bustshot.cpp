@@ -62,7 +62,7 @@ void Bustshot::Run(ADV::Stage::BustshotManager& pool, const ScriptCommand& origi
     return;
   }
   if (original.subAction.empty()) {
-    Engine::Log::Warning("a sprite line needs at least one parameter, skipped: " + original.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "a sprite line needs at least one parameter, skipped: `" + std::string(original.line) + "`");
     next();
     return;
   }
@@ -176,7 +176,7 @@ void Bustshot::Hop(Controller& target, const ScriptCommand& command, Next next) 
   int length = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
   if (error != std::errc() || end != text.data() + text.size()) {
-    Engine::Log::Warning("a hop needs a whole number of units, skipped: " + command.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "a hop needs a whole number of units, skipped: `" + std::string(command.line) + "`");
     next();
     return;
   }
@@ -186,7 +186,7 @@ void Bustshot::Hop(Controller& target, const ScriptCommand& command, Next next) 
 void Bustshot::Change(Controller& target, const ScriptCommand& command, Next next) {
   const std::vector<std::string> words = Split(command.line, ' ');
   if (words.size() < 4) {
-    Engine::Log::Warning("a layer change needs frames and a frame time, skipped: " + command.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "a layer change needs frames and a frame time, skipped: `" + std::string(command.line) + "`");
     next();
     return;
   }

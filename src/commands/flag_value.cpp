@@ -31,7 +31,7 @@ std::optional<int> ReadFlagValue(const ADV::Common::ScriptCommand& command,
   if (value) {
     if (const auto number = Engine::NumberText::ParseInt32(*value)) return *number;
   }
-  Engine::Log::Warning("line " + std::to_string(command.lineNumber) + ": `" +
+  Engine::Log::Here(Engine::Log::Level::Warning, "`" +
                        std::string(command.line) + "` has no value to store; left unchanged");
   return std::nullopt;
 }

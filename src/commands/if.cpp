@@ -144,8 +144,8 @@ void If::Call(const ScriptCommand& command, Next next, int) {
   const Result result = Evaluate(condition);
   const bool* truth = std::get_if<bool>(&result.value);
   if (result.error || !truth) {
-    Engine::Log::Error(Manager().ScriptName + " line " + std::to_string(command.lineNumber) +
-                       ": `" + std::string(condition) + "`: " +
+    Engine::Log::At(Engine::Log::Level::Error, Manager().Where(command.lineNumber),
+                    "`" + std::string(condition) + "`: " +
                        result.error.value_or("the condition is not true or false") +
                        "; taken as false");
   }

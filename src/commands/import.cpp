@@ -2,12 +2,12 @@
 
 namespace ADV::Commands::Extra {
 
-// What the import reports is located at the script's line, counted from 1 as editors count.
+// What the import reports is located at the script's line.
 void Import::Call(const ScriptCommand& command, Next next, int) {
   const std::optional<std::string> alias = command.Get("AS");
   Manager().Services().resources->ImportBundle(
       command.subAction, alias ? std::optional<std::string_view>(*alias) : std::nullopt,
-      Manager().ScriptName + ":" + std::to_string(command.lineNumber + 1));
+      Manager().Where(command.lineNumber).Text());
   next();
 }
 

@@ -14,7 +14,7 @@ void Lwrk::Call(const ScriptCommand& command, Next next, int) {
   } else if (const auto result = Manager().Parser().CalcFromString(FormulaOf(command.line))) {
     Manager().globals.lwrk.Set(command.number, TruncateToInt(*result));
   } else {
-    Engine::Log::Warning("line " + std::to_string(command.lineNumber) + ": the formula of `" +
+    Engine::Log::At(Engine::Log::Level::Warning, Manager().Where(command.lineNumber), "the formula of `" +
                          std::string(command.line) + "` has no value; left unchanged");
   }
   next();

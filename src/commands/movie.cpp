@@ -55,7 +55,7 @@ void Movie::Call(const ScriptCommand& command, Next next, int skip) {
   const int mode = command.Get<int>("MODE", -1);
   const std::optional<int> taps = TapsToEnd(mode, Seen(services.saveStore, name));
   if (!taps) {
-    Engine::Log::Warning("line " + std::to_string(command.lineNumber) + ": movie " + name +
+    Engine::Log::At(Engine::Log::Level::Warning, manager.Where(command.lineNumber), "movie " + name +
                          ": MODE must be 0, 1, 2 or 3; the movie is not played");
     next();
     return;

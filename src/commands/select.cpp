@@ -25,8 +25,8 @@ void Select::Call(const ScriptCommand& command, Next next, int skip) {
       manager.globals.lwrk.Set(0, manager.Choices[manager.ChoicesCount++]);
     } else {
       // More choices than the save remembers: the save and the script no longer match.
-      Engine::Log::Error(manager.ScriptName + " line " + std::to_string(command.lineNumber) +
-                         ": no remembered answer for this choice; answer 0 taken");
+      Engine::Log::At(Engine::Log::Level::Error, manager.Where(command.lineNumber),
+                      "no remembered answer for this choice; answer 0 taken");
       manager.globals.lwrk.Set(0, 0);
     }
     next();

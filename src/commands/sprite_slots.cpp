@@ -25,22 +25,22 @@ ADV::Stage::BustshotManager* Pool(ADV::Manager::ADVManager& manager) { return ma
 ADV::Stage::BustshotController* Find(ADV::Stage::BustshotManager& pool, const ADV::Common::ScriptCommand& command,
                                      Set set) {
   if (const auto number = command.Get("NUMBER"); number && !IsInteger(*number)) {
-    Engine::Log::Warning("not a sprite number, line skipped: " + command.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "not a sprite number, line skipped: `" + std::string(command.line) + "`");
     return nullptr;
   }
   ADV::Stage::BustshotController* slot =
       set == Set::Bustshots ? pool.GetBustshot(command.number) : pool.GetSprite(command.number);
-  if (slot == nullptr) Engine::Log::Warning("no such sprite slot, line skipped: " + command.code());
+  if (slot == nullptr) Engine::Log::Here(Engine::Log::Level::Warning, "no such sprite slot, line skipped: `" + std::string(command.line) + "`");
   return slot;
 }
 
 float SafeSeconds(float seconds, const ADV::Common::ScriptCommand& command) {
   if (std::isfinite(seconds) && seconds >= 0.0f && seconds <= kLongestSeconds) return seconds;
   if (std::isfinite(seconds) && seconds > kLongestSeconds) {
-    Engine::Log::Warning("time longer than an hour shortened to one: " + command.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "time longer than an hour shortened to one: `" + std::string(command.line) + "`");
     return kLongestSeconds;
   }
-  Engine::Log::Warning("time taken as 0: " + command.code());
+  Engine::Log::Here(Engine::Log::Level::Warning, "time taken as 0: `" + std::string(command.line) + "`");
   return 0.0f;
 }
 
@@ -51,7 +51,7 @@ std::optional<int> RequiredInt(const ADV::Common::ScriptCommand& command, std::s
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (error == std::errc() && end == text->data() + text->size()) return value;
   }
-  Engine::Log::Warning(std::string(key) + " must be a whole number, line skipped: " + command.code());
+  Engine::Log::Here(Engine::Log::Level::Warning, std::string(key) + " must be a whole number, line skipped: `" + std::string(command.line) + "`");
   return std::nullopt;
 }
 

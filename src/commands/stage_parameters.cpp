@@ -12,7 +12,7 @@ namespace ADV::Commands::StageParameters {
 namespace {
 
 void Complain(const ADV::Common::ScriptCommand& command, std::string_view key, const std::string& what) {
-  Engine::Log::Warning(command.code() + ": " + std::string(key) + " " + what);
+  Engine::Log::Here(Engine::Log::Level::Warning, "`" + std::string(command.line) + "`: " + std::string(key) + " " + what);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ ADVManager::ADVManager(const GameScreenServices& services, Configuration configu
 
 ADVManager::~ADVManager() {
   if (Instance == this) Instance = nullptr;
+  Engine::Log::SetCurrent(std::nullopt);
 }
 
 void ADVManager::ResetClassState() {
@@ -128,6 +129,7 @@ void ADVManager::NextImpl() {
     if (afterSkipAction && Skip != 0 && (LoadEnd == -1 || pc >= LoadEnd)) {
       std::exchange(afterSkipAction, nullptr)();
     }
+    Engine::Log::SetCurrentLine(command->lineNumber);
     CallMethod(*command, Skip);
     if (!CallNextTrigger || ended_) return;
     CallNextTrigger = false;
@@ -147,6 +149,7 @@ void ADVManager::CallMethod(const ScriptCommand& command, int skip) {
 }
 
 void ADVManager::EndScenario() {
+  Engine::Log::SetCurrent(std::nullopt);
   services_.saveStore->ClearInstantSaveData();
   Exit("", nullptr);
 }

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/loop/frame_loop.h"
 #include "interpreter/game_screen_services.h"
 #include "interpreter/icommand.h"
@@ -73,7 +74,8 @@ class ADVManager : private ADV::Common::IVariableSource {
 
   void Run(const std::string& path, std::optional<std::string> bundle, int pc, int start,
            Action next);
-  void Load(const std::string& path, std::string_view label);
+  // False when `label` is given and the script does not hold it (the script then ends at once).
+  bool Load(const std::string& path, std::string_view label);
   // `call` at `lineNumber` of the current script: runs `path` from `label` above it, or, with
   // kMaxCallDepth calls open, logs an error naming the line and goes on after the call.
   void Call(const std::string& path, std::string_view label, int lineNumber);
@@ -121,6 +123,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   // What the debug console shows: every executed command's code, newest first.
   std::string DebugText() const;
 
+  // Line `lineNumber` of the script being run, for the log.
+  Engine::Log::Location Where(int lineNumber) const { return Engine::Log::Location{ScriptFile, lineNumber}; }
+
   const GameScreenServices& Services() const { return services_; }
   Engine::FrameLoop& Loop() const { return *services_.loop; }
   ADV::Common::ScriptParser& Parser() { return scriptParser; }
@@ -153,6 +158,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   bool DebugMode = false;
   bool IsHideWindowByUser = false;
   std::string ScriptName;
+  // ScriptName's file as the writer knows it ("scripts/main.txt"): what the log's messages
+  // about the script's lines name.
+  std::string ScriptFile;
   Scenario CurrentScenario;
   std::string InitialScriptName;
   int InitialScriptLine = 0;

@@ -47,13 +47,13 @@ void ADVManager::ResumeAt(int pc, int start, Action next) {
   afterSkipAction = std::move(next);
 }
 
-void ADVManager::Load(const std::string& path, std::string_view label) {
+bool ADVManager::Load(const std::string& path, std::string_view label) {
   budgetLeft_ -= kScriptReadCommands;
   std::optional<IScriptResources::ScriptText> script =
       services_.resources->LoadScriptText(path);
   if (!script) {
     // The resource layer has said why; an empty script returns to the caller at once.
-    script = IScriptResources::ScriptText{};
+    script = IScriptResources::ScriptText{{}, nullptr, path};
   }
   // The call stack is kept in the external-folder mode too, so that a writer working on
   // loose files sees the same flow as the shipped game.
@@ -61,25 +61,32 @@ void ADVManager::Load(const std::string& path, std::string_view label) {
   if (!services_.resources->IsExternal()) UpdateLocalAssets(script->archive);
   scriptParser.Load(script->text, LastComponent(path), 0);
   ScriptName = path;
-  if (!label.empty()) scriptParser.JumpToLabel(label, false);
+  ScriptFile = std::move(script->file);
+  Engine::Log::SetCurrent(Where(0));
+  const bool found = label.empty() || scriptParser.JumpToLabel(label, false);
   if (DebugMode) {
     // Positions in a script are written against its backgrounds' size.
     const auto scene = scriptParser.GetFirstSceneName();
     const auto width = scene ? services_.resources->ImageWidth(*scene) : std::nullopt;
     if (width && *width > 0) AssetScale = 1280.0f / static_cast<float>(*width);
   }
+  return found;
 }
 
 void ADVManager::Call(const std::string& path, std::string_view label, int lineNumber) {
+  const Engine::Log::Location caller = Where(lineNumber);
+  const std::string target = label.empty() ? path : path + ":" + std::string(label);
   if (StackFrames.size() < kMaxCallDepth) {
-    Load(path, label);
+    if (!Load(path, label)) {
+      Engine::Log::At(Engine::Log::Level::Error, caller, "`call " + target + "`: " + path + " has no label `" +
+                      std::string(label) + ":`; the call comes back at once");
+    }
     return;
   }
-  const std::string where = ScriptName + ":" + std::to_string(lineNumber);
-  if (!tooDeepCalls_.insert(where).second) return;
-  const std::string target = label.empty() ? path : path + ":" + std::string(label);
-  Engine::Log::Error(where + ": `call " + target + "` would open more than " + std::to_string(kMaxCallDepth) +
-                     " calls (does a script call itself without end?); the call is passed over");
+  if (!tooDeepCalls_.insert(caller.Text()).second) return;
+  Engine::Log::At(Engine::Log::Level::Error, caller, "`call " + target + "` would open more than " +
+                  std::to_string(kMaxCallDepth) +
+                  " calls (does a script call itself without end?); the call is passed over");
 }
 
 void ADVManager::UpdateLocalAssets(AssetScope archive) {
@@ -103,6 +110,8 @@ void ADVManager::RestoreFrame() {
   scriptParser.Load(script ? script->text : std::string(), frame.Name, frame.ProgramCounter);
   // The read marks and the scenario name follow the script that runs again.
   ScriptName = frame.Name;
+  ScriptFile = script ? std::move(script->file) : frame.Name;
+  Engine::Log::SetCurrent(Where(0));
 }
 
 void ADVManager::SkipTo(int programCounter, int loadEndProgramCounter, Action next) {

@@ -102,16 +102,17 @@ void ADVManager::ForgetPlayInProgress() {
 
 SavePositionFinder::ResumePoint ADVManager::FindResumePoint(const LogItem& item) const {
   const SavePositionFinder::ResumePoint point = SavePositionFinder(scriptParser).Find(item);
-  const std::string where = item.ScriptFileName + " line " + std::to_string(item.LineNumber);
+  // Told at the line the game goes on from, in the script as it is now.
+  const Engine::Log::Location here = Where(point.lineNumber);
+  const std::string saved = "the saved line " + std::to_string(item.LineNumber) + " of " + item.ScriptFileName;
   switch (point.outcome) {
     case SavePositionFinder::Outcome::AtSavedLine: break;
     case SavePositionFinder::Outcome::Moved:
-      Engine::Log::Info("the saved line " + where + " has moved to line " +
-                        std::to_string(point.lineNumber) + " in the script as it is now");
+      Engine::Log::At(Engine::Log::Level::Info, here, saved + " has moved to this line in the script as it is now");
       break;
     case SavePositionFinder::Outcome::Missing:
-      Engine::Log::Warning("the saved line " + where + " is no longer in the script; the game " +
-                           "goes on from its scene line " + std::to_string(point.lineNumber));
+      Engine::Log::At(Engine::Log::Level::Warning, here,
+                      saved + " is no longer in the script; the game goes on from this scene line");
       break;
   }
   return point;
@@ -126,19 +127,21 @@ std::vector<StackFrame> ADVManager::RelocateCallStack(const LogItem& item, int r
   });
   std::vector<StackFrame> frames;
   for (CallStackRelocator::Relocated& relocated : relocator.Relocate(item.StackFrames, item.ScriptFileName, resumeLine)) {
-    const std::string where = relocated.frame.Name + " line " + std::to_string(relocated.savedLine);
+    // The caller's file is read only when the play returns to it: its script's name stands for it.
+    const Engine::Log::Location caller{relocated.frame.Name, relocated.frame.ProgramCounter};
+    const std::string saved = "the saved call at line " + std::to_string(relocated.savedLine);
     switch (relocated.outcome) {
       case CallStackRelocator::Outcome::AtSavedLine: break;
       case CallStackRelocator::Outcome::Moved:
-        Engine::Log::Info("the saved call at " + where + " has moved to line " +
-                          std::to_string(relocated.frame.ProgramCounter) + " in the script as it is now");
+        Engine::Log::At(Engine::Log::Level::Info, caller, saved + " has moved to this line in the script as it is now");
         break;
       case CallStackRelocator::Outcome::Missing:
-        Engine::Log::Warning("the saved call at " + where + " is no longer in the script; the called script " +
-                             "returns to line " + std::to_string(relocated.frame.ProgramCounter) + " as saved");
+        Engine::Log::At(Engine::Log::Level::Warning, caller, saved + " is no longer in the script; the called script " +
+                                                                 "returns to this line as saved");
         break;
       case CallStackRelocator::Outcome::NoScript:
-        Engine::Log::Warning("the saved caller " + relocated.frame.Name + " cannot be read; its frame is kept as saved");
+        Engine::Log::At(Engine::Log::Level::Warning, Engine::Log::Location{relocated.frame.Name},
+                        "the saved caller cannot be read; its frame is kept as saved");
         break;
     }
     frames.push_back(std::move(relocated.frame));

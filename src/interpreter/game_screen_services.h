@@ -176,6 +176,9 @@ class IScriptResources {
   struct ScriptText {
     std::string text;
     AssetScope archive;  // the archive the script came from, when it came from one
+    // The file as the writer knows it ("scripts/main.txt", "rooftop.zip/scripts/roof.txt"),
+    // named by the log's messages about the script; the script's name when it has no file.
+    std::string file;
   };
   // The text of a listed script, or none (logged) when it is not listed or not readable.
   virtual std::optional<ScriptText> LoadScriptText(std::string_view path) = 0;

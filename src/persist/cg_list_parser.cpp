@@ -130,10 +130,11 @@ std::string CGListParser::Normalize(std::string_view line) {
 
 bool CGListParser::ParseCGListFromText(const std::optional<ADV::Manager::TextAsset>& textResource) {
   if (!textResource) return false;
-  return ParseCGListFromString(textResource->text);
+  return ParseCGListFromString(textResource->text, textResource->fileName);
 }
 
-bool CGListParser::ParseCGListFromString(std::string_view cgListText) {
+bool CGListParser::ParseCGListFromString(std::string_view cgListText, std::string_view file) {
+  file_ = std::string(file);
   Items.clear();
   entries_.clear();
   apszCG.clear();
@@ -143,7 +144,7 @@ bool CGListParser::ParseCGListFromString(std::string_view cgListText) {
   for (const Line& line : lines_) {
     const std::string normal = Normalize(line.text);
     if (std::optional<std::string> fault = ParseLine(normal, line.number)) {
-      Engine::Log::Error("CG list, line " + std::to_string(line.number) + ": " + *fault + ": " + line.text);
+      Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{file_, line.number}, *fault + ": " + line.text);
       parsed = false;
       break;
     }
@@ -205,9 +206,9 @@ void CGListParser::CollectItems() {
   Items.reserve(entries_.size());
   for (auto& [number, numbered] : entries_) {
     if (number != static_cast<int>(Items.size())) {
-      Engine::Log::Error("CG list, line " + std::to_string(numbered.line) + ": entry " +
-                         std::to_string(Items.size()) + " is missing before entry " +
-                         std::to_string(number) + "; the entries from here on are left out");
+      Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{file_, numbered.line},
+                      "entry " + std::to_string(Items.size()) + " is missing before entry " +
+                          std::to_string(number) + "; the entries from here on are left out");
       break;
     }
     Items.push_back(std::move(numbered.entry));

@@ -54,8 +54,8 @@ class CGListParser {
   // Parse a text resource; nothing happens without one.
   bool ParseCGListFromText(const std::optional<ADV::Manager::TextAsset>& textResource);
   // Replaces the entries by those of the list. A list that does not parse keeps the entries
-  // read before the fault, which is logged with its line; the result is then false.
-  bool ParseCGListFromString(std::string_view cgListText);
+  // read before the fault, which is logged with its line of `file`; the result is then false.
+  bool ParseCGListFromString(std::string_view cgListText, std::string_view file = "CG list");
 
   // The entries in entry-number order: Items[n] is entry n.
   std::vector<CG> Items;
@@ -79,6 +79,7 @@ class CGListParser {
 
   AlreadySawLookup alreadySaw_;
   std::vector<Line> lines_;
+  std::string file_;  // of the list being read, for the log
   std::map<int, Numbered> entries_;
   std::map<int, std::string> apszCG;
   std::map<int, std::string> apszThumbnail;

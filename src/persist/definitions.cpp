@@ -28,8 +28,9 @@ Definitions::Definitions(DefinitionsConfig config, const ITouchState* touchState
     std::string error;
     std::unique_ptr<Engine::Regex> regex = Engine::Regex::TryCompile(pattern, &error);
     if (!regex) {
-      Engine::Log::Error("the voice pattern of character " + std::to_string(i) + " (\"" + pattern +
-                         "\") does not compile: " + error + "; it matches no voice");
+      Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{"game.json"},
+                      "definitions.characterVoiceName[" + std::to_string(i) + "] (\"" + pattern +
+                          "\") does not compile: " + error + "; it matches no voice");
     }
     voicePatterns_.push_back(std::move(regex));
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_problem.h"
 #include "engine/core/log.h"
 #include "persist/asset_kind.h"
 
@@ -16,14 +17,18 @@ std::string WithoutExtension(std::string_view path) {
 
 FileListReader::Parsed FileListReader::Parse(std::string_view jsonText, std::string_view origin) {
   const nlohmann::json json = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return {std::nullopt, std::string(origin) + " is not valid JSON"};
-  if (!json.is_object()) return {std::nullopt, std::string(origin) + " is not a JSON object"};
+  if (json.is_discarded()) {
+    const Engine::JsonProblem problem = Engine::FindJsonProblem(jsonText);
+    return {std::nullopt, "not valid JSON: " + problem.message,
+            Engine::Log::Location{std::string(origin), problem.line, problem.column}};
+  }
+  if (!json.is_object()) return {std::nullopt, "not a JSON object", Engine::Log::Location{std::string(origin)}};
   FileTable table;
   table.reserve(json.size());
   for (const auto& [name, value] : json.items()) {
     if (!value.is_array() || value.size() < 2 || !value[0].is_string() || !value[1].is_string()) {
-      Engine::Log::Warning(std::string(origin) + ": left out \"" + name +
-                           "\", it is not an array of two strings [type, path]");
+      Engine::Log::At(Engine::Log::Level::Warning, Engine::Log::Location{std::string(origin)},
+                      "left out \"" + name + "\", it is not an array of two strings [type, path]");
       continue;
     }
     table[name] = AssetFileInfo{value[0].get<std::string>(), value[1].get<std::string>()};
@@ -42,8 +47,8 @@ FileTable FileListReader::FromListing(const std::vector<std::string>& files, std
     auto [it, added] = table.try_emplace(std::string(stem), info);
     if (added) continue;
     if (it->second.path != info.path) {
-      Engine::Log::Warning(std::string(origin) + ": two assets are named \"" + std::string(stem) +
-                           "\"; \"" + file + "\" is used");
+      Engine::Log::At(Engine::Log::Level::Warning, Engine::Log::Location{std::string(origin)},
+                      "two assets are named \"" + std::string(stem) + "\"; \"" + file + "\" is used");
     }
     it->second = std::move(info);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "persist/file_table.h"
 
 namespace ADV::Manager {
@@ -16,6 +17,7 @@ class FileListReader {
   struct Parsed {
     std::optional<FileTable> table;  // none when the text is not a JSON object
     std::string error;
+    Engine::Log::Location where;  // of the error: the file, with the line and column of a JSON error
   };
   // Members that are not an array of at least two strings are left out with a warning that
   // names `origin`; further elements are ignored.

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_problem.h"
 #include "engine/core/log.h"
 #include "engine/fs/regular_file.h"
 
@@ -19,7 +20,9 @@ bool IsText(const Json& value) { return value.is_string(); }
 
 class MemberReader {
  public:
-  MemberReader(const Json& object, std::string origin) : object_(object), origin_(std::move(origin)) {}
+  // `origin` is the file; `path` goes before each member's name ("definitions.").
+  MemberReader(const Json& object, std::string origin, std::string path = {})
+      : object_(object), origin_(std::move(origin)), path_(std::move(path)) {}
 
   void Read(const char* name, std::string& value) const { ReadAs(name, value, &Json::is_string, "a string"); }
   void Read(const char* name, bool& value) const { ReadAs(name, value, &Json::is_boolean, "true or false"); }
@@ -78,7 +81,8 @@ class MemberReader {
     return it == object_.end() || it->is_null() ? nullptr : &*it;
   }
   void Complain(const char* name, const char* expected) const {
-    Engine::Log::Warning(origin_ + ": \"" + name + "\" is not " + expected + "; the default is used");
+    Engine::Log::At(Engine::Log::Level::Warning, Engine::Log::Location{origin_},
+                    "\"" + path_ + name + "\" is not " + expected + "; the default is used");
   }
 
  private:
@@ -95,6 +99,7 @@ class MemberReader {
 
   const Json& object_;
   std::string origin_;
+  std::string path_;
 };
 
 bool IsSafeId(const std::string& id) {
@@ -111,7 +116,7 @@ void ReadDefinitions(const MemberReader& top, const std::string& origin, Definit
     top.Complain("definitions", "an object");
     return;
   }
-  const MemberReader reader(*definitions, origin + ", definitions");
+  const MemberReader reader(*definitions, origin, "definitions.");
   reader.ReadList("characterSpriteList", out.characterSpriteList, IsText, std::string(), "text");
   reader.ReadList("characterNameNumberList", out.characterNameNumberList, IsText, std::string(),
                   "text");
@@ -138,8 +143,12 @@ std::string GameConfig::DefaultId(const std::filesystem::path& gameFolder) {
 
 GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view origin) {
   auto json = std::make_shared<Json>(Json::parse(jsonText, nullptr, /*allow_exceptions=*/false));
-  if (json->is_discarded()) return {std::nullopt, std::string(origin) + " is not valid JSON"};
-  if (!json->is_object()) return {std::nullopt, std::string(origin) + " is not a JSON object"};
+  if (json->is_discarded()) {
+    const Engine::JsonProblem problem = Engine::FindJsonProblem(jsonText);
+    return {std::nullopt, "not valid JSON: " + problem.message,
+            Engine::Log::Location{std::string(origin), problem.line, problem.column}};
+  }
+  if (!json->is_object()) return {std::nullopt, "not a JSON object", Engine::Log::Location{std::string(origin)}};
   GameConfig config;
   const MemberReader reader(*json, std::string(origin));
   reader.Read("id", config.id);
@@ -170,6 +179,7 @@ GameConfig::Loaded GameConfig::Parse(std::string_view jsonText, std::string_view
 
 GameConfig::Loaded GameConfig::Load(const std::filesystem::path& file) {
   const Engine::FileRead read = Engine::ReadRegularFile(file, kMaxFileBytes);
-  if (!read.bytes) return {std::nullopt, "cannot read " + read.error};
-  return Parse(std::string(read.bytes->begin(), read.bytes->end()), file.string());
+  if (!read.bytes) return {std::nullopt, "cannot read " + read.error, Engine::Log::Location{file.filename().string()}};
+  // Named as the writer knows it: the file in the game folder.
+  return Parse(std::string(read.bytes->begin(), read.bytes->end()), file.filename().string());
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/log.h"
 #include "persist/definitions_config.h"
 
 struct GameConfig {
@@ -51,4 +52,5 @@ struct GameConfig {
 struct GameConfig::Loaded {
   std::optional<GameConfig> config;
   std::string error;  // why there is none
+  Engine::Log::Location where;  // of the error: the file, with the line and column of a JSON error
 };

@@ -1,6 +1,7 @@
 #include "persist/resource_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/fs/folder_root.h"
@@ -122,6 +123,25 @@ std::optional<std::vector<BinaryAsset>> ResourceLoader::LoadAllFiles(const Asset
   if (bundle_) return ReadAllFromArchive(*bundle_, path, kind);
   if (!StaysInside(path, kGameFolder)) return std::nullopt;
   return ReadAllFromFolder(ResourceManager::GameFolder(), path, kind);
+}
+
+std::vector<std::string> ResourceLoader::Candidates(const AssetKind& kind) const {
+  std::vector<std::string> names;
+  if (!path_) return names;
+  const auto each = [&](std::string_view head, std::string_view path) {
+    if (kind.Accepts(path)) names.push_back(std::string(head) + std::string(path));
+    for (std::string_view extension : kind.extensions) {
+      if (!extension.empty()) names.push_back(std::string(head) + std::string(path) + std::string(extension));
+    }
+  };
+  if (namespace_ == kExternalNamespace) {
+    each("External: ", *path_);
+    if (!kind.externalFallsBack) return names;
+  }
+  const std::string_view path = WithoutLeadingSlashes(*path_);
+  const std::string head = bundle_ ? std::filesystem::path(bundle_->Location()).filename().string() + "/" : "";
+  each(head, path);
+  return names;
 }
 
 std::optional<std::string> ResourceLoader::LoadTextFromExternal(std::string_view fullPath) {

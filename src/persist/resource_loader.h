@@ -45,6 +45,10 @@ class ResourceLoader {
     return assets;
   }
 
+  // The files a load for `kind` reads, in order, as the writer knows them: paths in the game
+  // folder, "External: …" in the external folder, "ARCHIVE/entry" in an archive.
+  std::vector<std::string> Candidates(const AssetKind& kind) const;
+
   // The text of a file given by its full path in the external folder; none (logged) when the
   // path lies outside it, none when the file is missing.
   static std::optional<std::string> LoadTextFromExternal(std::string_view fullPath);

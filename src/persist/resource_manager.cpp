@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/unicode_text.h"
 #include "persist/file_list_reader.h"
 
 namespace fs = std::filesystem;
@@ -121,35 +122,34 @@ ResourceManager::FileTable ResourceManager::LoadFileList(const AssetBundle& sour
 
 ResourceManager::FileTable ResourceManager::BuiltInFileList() {
   const Engine::FolderRoot& folder = GameFolder();
-  std::string error;
+  const std::string made = "; the table is made from the game folder's files";
   if (std::optional<Engine::Bytes> bytes = folder.ReadFile(kFileListName)) {
-    FileListReader::Parsed parsed =
-        FileListReader::Parse(ADV::Manager::DecodeText(*bytes), "FileList.json of the game folder");
+    FileListReader::Parsed parsed = FileListReader::Parse(ADV::Manager::DecodeText(*bytes), kFileListName);
     if (parsed.table) return std::move(*parsed.table);
-    error = parsed.error;
+    Engine::Log::At(Engine::Log::Level::Error, parsed.where, parsed.error + made);
   } else if (!folder.Exists()) {
-    error = "the game folder \"" + folder.Folder().string() + "\" does not exist";
+    Engine::Log::Error("the game folder \"" + folder.Folder().string() + "\" does not exist" + made);
   } else {
-    error = "the game folder " + folder.Folder().string() + " has no FileList.json";
+    Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{std::string(kFileListName)},
+                    "the game folder has no such file" + made);
   }
-  Engine::Log::Error(error + "; the table is made from the game folder's files");
   std::vector<std::string> files = folder.ListFiles();
   std::erase_if(files, [](const std::string& file) {
     return file == kFileListName || file.starts_with(std::string(kStreamingFolder) + "/");
   });
-  return FileListReader::FromListing(files, ADV::Manager::kResourcesType, "game folder");
+  return FileListReader::FromListing(files, ADV::Manager::kResourcesType, folder.Folder().string());
 }
 
 ResourceManager::FileTable ResourceManager::ArchiveFileList(const AssetArchive& archive) {
-  const std::string origin = "archive " + archive.Location();
+  const std::string origin = archive.Location() + "/" + std::string(kFileListName);
   if (std::optional<Engine::Bytes> bytes = archive.Read(kFileListName)) {
     FileListReader::Parsed parsed = FileListReader::Parse(ADV::Manager::DecodeText(*bytes), origin);
     if (parsed.table) return std::move(*parsed.table);
-    Engine::Log::Error(parsed.error + " in its FileList.json; the table is made from its entries");
+    Engine::Log::At(Engine::Log::Level::Error, parsed.where, parsed.error + "; the table is made from the archive's entries");
   }
   std::vector<std::string> entries = archive.Entries();
   std::erase(entries, std::string(kFileListName));
-  return FileListReader::FromListing(entries, "Bundle", origin);
+  return FileListReader::FromListing(entries, "Bundle", archive.Location());
 }
 
 std::optional<fs::path> ResourceManager::FindBundleFile(std::string_view name) {
@@ -185,9 +185,9 @@ BundleLoader ResourceManager::ImportBundle(std::string_view name, std::optional<
   if (archive) {
     loader = BundleLoader(std::make_shared<const FileTable>(ArchiveFileList(*archive)), archive);
   } else {
-    Engine::Log::Error((where.empty() ? std::string() : std::string(where) + ": ") +
-                       "cannot import the archive \"" + std::string(name) +
-                       "\"; its names are looked up in the game's own table");
+    const std::string message = "cannot import the archive \"" + std::string(name) + "\"; its names are looked up in the game's own table";
+    if (where.empty()) Engine::Log::Here(Engine::Log::Level::Error, message);
+    else Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{std::string(where)}, message);
     loader = BundleLoader(state.systemFiles, nullptr);
   }
   std::string key = loadAs && !loadAs->empty() ? std::move(*loadAs) : std::string(name);
@@ -219,6 +219,48 @@ ResourceLoader ResourceManager::ResolveLocation(std::string_view filename, Names
     return ResolveSystemEntry(system->second, std::nullopt);
   }
   return ResourceLoader();
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// A listed name that `name` may have been meant as: the same but for case, or one whose file's
+// path ends in it with its folders joined by '_' ("bg_room" for "images/bg/Room.png").
+std::optional<std::string> NearName(const ResourceManager::FileTable& table, std::string_view name) {
+  const std::string lower = Engine::UnicodeText::ToLower(name);
+  const std::string folded = "/" + lower;
+  std::optional<std::string> byPath;
+  for (const auto& [listed, info] : table) {
+    if (Engine::UnicodeText::ToLower(listed) == lower) return listed + " (" + info.path + ")";
+    std::string path = Engine::UnicodeText::ToLower(info.path);
+    path = "/" + path.substr(0, path.size() - ADV::Manager::AssetKind::Extension(path).size());
+    std::replace(path.begin(), path.end(), '_', '/');
+    std::string wanted = folded;
+    std::replace(wanted.begin(), wanted.end(), '_', '/');
+    if (!byPath && path.ends_with(wanted)) byPath = listed + " (" + info.path + ")";
+  }
+  return byPath;
+}
+
+}  // namespace
+
+std::string ResourceManager::Tried(std::string_view filename, const ADV::Manager::AssetKind& kind, Namespaces ns) {
+  const ResourceLoader loader = ResolveLocation(filename, ns);
+  if (const std::vector<std::string> names = loader.Candidates(kind); !names.empty()) {
+    return "tried " + Joined(names);
+  }
+  const State& state = GetState();
+  std::string text = "no file table lists the name (" + std::string(kFileListName) + ", the script's archive, the imports)";
+  const std::string_view name = filename.substr(filename.find('/') == std::string_view::npos ? 0 : filename.find('/') + 1);
+  std::optional<std::string> near = NearName(*state.localFiles, name);
+  if (!near) near = NearName(*state.systemFiles, name);
+  if (near) text += "; listed is " + *near;
+  return text;
 }
 
 std::optional<ResourceLoader> ResourceManager::ResolveImported(std::string_view archive,

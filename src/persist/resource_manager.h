@@ -49,6 +49,13 @@ class ResourceManager {
     std::optional<T> asset = loader.Load<T>();
     return ADV::Manager::PrefiexedAsset<T>(std::move(asset), std::move(loader));
   }
+  // What a look-up of `filename` for `kind` tried, for the message that it was not found: the
+  // files read, or that no file table lists the name (and a listed name it may have meant).
+  static std::string Tried(std::string_view filename, const ADV::Manager::AssetKind& kind, Namespaces ns = {});
+  template <typename T>
+  static std::string Tried(std::string_view filename, Namespaces ns = {}) {
+    return Tried(filename, ADV::Manager::KindOf<T>(), ns);
+  }
   // Every asset of the type under the location of `directory` (the frames of an animation).
   template <typename T>
   static ADV::Manager::PrefiexedAsset<std::vector<T>> LoadAllResources(std::string_view directory,
@@ -60,8 +67,8 @@ class ResourceManager {
 
   // Opens <data folder>/AssetBundles/Android/<name> (or <name>.zip), else the same name in the
   // game folder's AssetBundles/, and adds it to the imports under `loadAs`, else under `name`;
-  // an earlier import under that key is replaced. What the import reports begins with `where`
-  // (the script line that asked, "main:12") when given, else with the archive's path.
+  // an earlier import under that key is replaced. What the import reports is located at `where`
+  // (the script line that asked, "scripts/main.txt:12") when given, else at the line being run.
   static ADV::Manager::BundleLoader ImportBundle(std::string_view name,
                                                  std::optional<std::string> loadAs = std::nullopt,
                                                  std::string_view where = {});

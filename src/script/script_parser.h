@@ -28,7 +28,8 @@ class ScriptParser {
   void Jump(int programCounter) { ProgramCounter(programCounter); }
   // Moves past the line `label:` (case-insensitive), or with "endif" past the matching
   // `endif` — or the matching `else` when `isJumpToElse`.
-  void JumpToLabel(std::string_view label, bool isJumpToElse);
+  // False when the label (or the endif) is not found below: the reader is then at the end.
+  bool JumpToLabel(std::string_view label, bool isJumpToElse);
   // Moves past the line `replay LABEL`.
   void JumpToSceneReplay(std::string_view label);
   // Rewinds to the last line above `start` that begins with `script`, together with the block

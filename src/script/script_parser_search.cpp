@@ -61,7 +61,7 @@ std::vector<std::string> ScriptParser::GetParameters(std::string_view line) {
   return LineTokenizer::Split(line);
 }
 
-void ScriptParser::JumpToLabel(std::string_view label, bool isJumpToElse) {
+bool ScriptParser::JumpToLabel(std::string_view label, bool isJumpToElse) {
   std::string target = Engine::UnicodeText::ToLower(label);
   const bool toEndif = target == "endif";
   if (!toEndif) target.push_back(':');
@@ -70,7 +70,7 @@ void ScriptParser::JumpToLabel(std::string_view label, bool isJumpToElse) {
   while (programCounter_ < LineCount()) {
     const std::string_view first = FirstWordOf(programCounter_++);
     if (!toEndif) {
-      if (LowerEquals(first, target)) return;
+      if (LowerEquals(first, target)) return true;
       continue;
     }
     if (LowerEquals(first, "if")) {
@@ -82,9 +82,10 @@ void ScriptParser::JumpToLabel(std::string_view label, bool isJumpToElse) {
     } else {
       continue;
     }
-    if (depth <= 0) return;
+    if (depth <= 0) return true;
     depthOne = depth == 1;
   }
+  return false;
 }
 
 void ScriptParser::JumpToSceneReplay(std::string_view label) {

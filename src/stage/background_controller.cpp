@@ -194,7 +194,10 @@ void BackgroundController::ShowPicture(const std::string& filename) {
   } else {
     std::optional<Engine::Color> color = Engine::HtmlColor::Parse(filename);
     if (!color) {
-      Engine::Log::Warning("background '" + filename + "' is neither a picture nor a colour; the stage is white");
+      // A name looked up as a picture has been told of as missing by the provider, with the names tried.
+      if (hexColor || context_.textures == nullptr) {
+        Engine::Log::Here(Engine::Log::Level::Warning, "background '" + filename + "' is neither a picture nor a colour; the stage is white");
+      }
       color = kOpaqueWhite;
     }
     DropColorTexture();
@@ -221,7 +224,7 @@ std::optional<Engine::UI::TextureRef> BackgroundController::LoadMask(const std::
   if (!mask || mask->empty() || context_.textures == nullptr) return std::nullopt;
   const Engine::UI::TextureLookup lookup = context_.textures->Find(*mask);
   if (lookup.found) return lookup.texture;
-  Engine::Log::Warning("mask '" + *mask + "' not found; every pixel of the transition goes at once");
+  Engine::Log::Here(Engine::Log::Level::Warning, "mask '" + *mask + "' not found; every pixel of the transition goes at once");
   return std::nullopt;
 }
 

@@ -32,7 +32,7 @@ void BustshotController::SetAnimationSprite(const std::string& filename, int x, 
                                             int patternCount) {
   StopAnimation();
   if (patternCount < 1) {
-    Engine::Log::Warning("sprite animation " + filename + ": " + std::to_string(patternCount) + " frames, shown as one");
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite animation " + filename + ": " + std::to_string(patternCount) + " frames, shown as one");
     patternCount = 1;
   }
   const int depth = SavedDepth();
@@ -58,14 +58,14 @@ void BustshotController::SetAnimationSprite(const std::string& filename, int x, 
 void BustshotController::SetAnimation(const std::string& directory, float duration) {
   animationCount = 0;
   if (!std::isfinite(duration) || duration <= 0.0f) {
-    Engine::Log::Warning("sprite animation " + directory + ": no usable frame time, " +
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite animation " + directory + ": no usable frame time, " +
                          std::to_string(kDefaultFrameSeconds) + " s per frame");
     duration = kDefaultFrameSeconds;
   }
   animationDuration = duration;
   animations = env_.resources.FindFolder(WithoutBm(directory));
   if (animations.empty()) {
-    Engine::Log::Warning("sprite animation " + directory + ": the folder has no pictures");
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite animation " + directory + ": the folder has no pictures");
     return;
   }
   SetTexture(animations.front(), 0, kFrameFade);

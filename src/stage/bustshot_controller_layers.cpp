@@ -92,7 +92,7 @@ void BustshotController::SetLayers(const std::optional<Names>& filenames, float 
                                    int patternCount) {
   if (!filenames) return;
   if (patternCount < 1) {
-    Engine::Log::Warning("sprite: a strip of " + std::to_string(patternCount) + " frames is drawn as one picture");
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite: a strip of " + std::to_string(patternCount) + " frames is drawn as one picture");
     patternCount = 1;
   }
   const float alpha = Alpha();

@@ -41,7 +41,7 @@ BustshotController::Placement Sanitised(BustshotController::Placement at) {
   if (!std::isfinite(at.rotation)) at.rotation = 0.0f;
   const bool changed = given.ix != at.ix || given.iy != at.iy || given.iz != at.iz || given.dx != at.dx ||
                        given.dy != at.dy || given.dz != at.dz || given.ox != at.ox || given.oy != at.oy;
-  if (changed) Engine::Log::Warning("sprite: a place or depth out of range was pulled back onto the stage");
+  if (changed) Engine::Log::Here(Engine::Log::Level::Warning, "sprite: a place or depth out of range was pulled back onto the stage");
   return at;
 }
 

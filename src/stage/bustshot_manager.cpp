@@ -42,7 +42,8 @@ std::unique_ptr<BustshotManager> BustshotManager::Create(Engine::UI::Screen& adv
                                                          BustshotResources resources, float assetScale) {
   Engine::UI::Node* container = adv.Find("Stage/Bustshots");
   if (container == nullptr) {
-    Engine::Log::Error("layout: no Stage/Bustshots node, the game screen has no character sprites");
+    Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{adv.File()},
+                    "no Stage/Bustshots node: the game screen has no character sprites");
     return nullptr;
   }
   Configuration configuration = ReadConfiguration(adv.Config());
@@ -78,7 +79,7 @@ std::unique_ptr<BustshotManager::Slot> BustshotManager::MakeSlot(const std::stri
 
 BustshotController* BustshotManager::GetBustshot(int index) {
   if (index < 0 || index >= BustshotCount()) {
-    Engine::Log::Warning("bustshot " + std::to_string(index) + " does not exist (0.." +
+    Engine::Log::Here(Engine::Log::Level::Warning, "bustshot " + std::to_string(index) + " does not exist (0.." +
                          std::to_string(BustshotCount() - 1) + ")");
     return nullptr;
   }
@@ -87,7 +88,7 @@ BustshotController* BustshotManager::GetBustshot(int index) {
 
 BustshotController* BustshotManager::GetSprite(int index) {
   if (index < 0 || index >= SpriteCount()) {
-    Engine::Log::Warning("sprite " + std::to_string(index) + " does not exist (0.." + std::to_string(SpriteCount() - 1) +
+    Engine::Log::Here(Engine::Log::Level::Warning, "sprite " + std::to_string(index) + " does not exist (0.." + std::to_string(SpriteCount() - 1) +
                          ")");
     return nullptr;
   }

@@ -12,7 +12,8 @@ namespace {
 
 Engine::UI::Node& StageOf(Engine::UI::Screen& adv) {
   if (Engine::UI::Node* stage = adv.Find("Stage")) return *stage;
-  Engine::Log::Error("the game screen has no node 'Stage'; an empty one stands in");
+  Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{adv.File()},
+                  "the game screen has no node 'Stage'; an empty one stands in");
   return adv.Root().CreateChild("Stage");
 }
 

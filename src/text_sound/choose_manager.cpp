@@ -44,7 +44,8 @@ ChooseManager::ChooseManager(Engine::UI::Screen& screen, Engine::UI::Node& conta
     : screen_(screen), container_(container), look_(std::move(look)) {
   if (look_.maxChooseCount < 0) {
     // Answer 0 always has a button; a negative count would leave a choice without any.
-    Engine::Log::Warning("choices.maxChooseCount " + std::to_string(look_.maxChooseCount) + " is below 0; 0 used");
+    Engine::Log::At(Engine::Log::Level::Warning, Engine::Log::Location{screen_.File()},
+                    "choices.maxChooseCount " + std::to_string(look_.maxChooseCount) + " is below 0; 0 used");
     look_.maxChooseCount = 0;
   }
   container_.SetActive(false);
@@ -63,7 +64,7 @@ void ChooseManager::Open(const std::vector<std::string>& labels, std::function<v
   std::vector<std::string> shown = labels;
   if (shown.empty()) {
     // Nothing to answer would leave the script standing at the choice with no way on.
-    Engine::Log::Error("a choice with no answers: an empty answer 0 is offered");
+    Engine::Log::Here(Engine::Log::Level::Error, "a choice with no answers: an empty answer 0 is offered");
     shown.emplace_back();
   }
   const int count = std::min(static_cast<int>(shown.size()), look_.maxChooseCount + 1);
@@ -99,8 +100,8 @@ void ChooseManager::Build(int chooseNum, const std::string& label, int count) {
 Engine::UI::Node* ChooseManager::MakeButtonNode() {
   if (Engine::UI::Node* node = screen_.Instantiate(look_.chooseBox, container_)) return node;
   // A plain button keeps the game answerable when the layout lacks its template.
-  Engine::Log::Error("layout of screen '" + screen_.Name() + "' has no template '" + look_.chooseBox +
-                     "' for the choice buttons; plain buttons used");
+  Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{screen_.File()},
+                  "no template '" + look_.chooseBox + "' for the choice buttons; plain buttons used");
   Engine::UI::Node& node = container_.CreateChild(look_.chooseBox);
   node.Transform().SizeDelta(kFallbackButtonSize);
   node.AddComponent<Engine::UI::Image>().Color({0.1f, 0.12f, 0.2f, 0.85f});

@@ -28,7 +28,8 @@ T& RequireComponent(Engine::UI::Node& node) {
 Engine::UI::Node& GameScreenView::Require(std::string_view key, std::string_view fallbackPath) {
   const std::string path = screen_.Config().GetString(key, std::string(fallbackPath));
   if (Engine::UI::Node* node = screen_.Find(path)) return *node;
-  Engine::Log::Error("the game screen has no node '" + path + "' (" + std::string(key) + "); an empty one stands in");
+  Engine::Log::At(Engine::Log::Level::Error, Engine::Log::Location{screen_.File()},
+                  "the game screen has no node '" + path + "' (" + std::string(key) + "); an empty one stands in");
   return screen_.Root().CreateChild(std::string(key));
 }
 

@@ -5,11 +5,11 @@
 namespace ADV::Manager {
 
 Engine::Audio::ClipHandle SoundContext::LoadClip(std::string_view name, bool introLoop) {
-  Engine::Audio::ClipHandle clip = loadClip ? loadClip(name, introLoop) : nullptr;
-  if (!clip && missing_.emplace(name).second) {
-    Engine::Log::Warning("sound: no " + std::string(introLoop ? "music track" : "sound") + " named '" +
-                         std::string(name) + "'; it plays nothing");
-  }
+  // The loader says why a clip is missing, with the names it tried; it is asked once a name, so
+  // that a sound a loop plays again and again is told of once.
+  if (!loadClip || missing_.contains(name)) return nullptr;
+  Engine::Audio::ClipHandle clip = loadClip(name, introLoop);
+  if (!clip) missing_.emplace(name);
   return clip;
 }
 

@@ -36,7 +36,7 @@ struct SoundContext {
   // "start" and "stop" with the channel's name ("bgm0", "se1", "voice0") and the file.
   Listener listener;
 
-  // The clip of that name; a missing one is logged the first time it is asked for.
+  // The clip of that name; a missing one is asked of the loader (which logs why) only once.
   Engine::Audio::ClipHandle LoadClip(std::string_view name, bool introLoop);
   bool UsePlainMusic() const { return plainMusic && plainMusic(); }
   int CharacterNo(std::string_view fileName) const { return characterNo ? characterNo(fileName) : -1; }

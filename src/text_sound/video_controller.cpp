@@ -43,9 +43,11 @@ VideoController::~VideoController() {
 }
 
 bool VideoController::Play(const std::string& filename, int canSkipTapCount) {
-  std::shared_ptr<const Engine::Bytes> bytes = load_ ? load_(filename) : nullptr;
+  std::string tried;
+  std::shared_ptr<const Engine::Bytes> bytes = load_ ? load_(filename, tried) : nullptr;
   if (!bytes || bytes->empty()) {
-    Engine::Log::Warning("movie not found: " + filename);
+    Engine::Log::Here(Engine::Log::Level::Warning,
+                      "movie not found: " + filename + (tried.empty() ? "" : " (" + tried + ")"));
     return false;
   }
   CanSkipTapCount = canSkipTapCount;

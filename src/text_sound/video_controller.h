@@ -33,7 +33,8 @@ class VideoController final : public IVideoController {
     Engine::UI::EventTrigger* tapTarget = nullptr;  // its clicks reach OnClick
   };
   // The bytes of a movie by its name; null when there is no such movie.
-  using MovieLoader = std::function<std::shared_ptr<const Engine::Bytes>(std::string_view name)>;
+  // A movie's file by its name; null when it is not found, with what was tried put in `tried`.
+  using MovieLoader = std::function<std::shared_ptr<const Engine::Bytes>(std::string_view name, std::string& tried)>;
 
   VideoController(Engine::FrameLoop& loop, Engine::Video::IVideoPlayer& player, Parts parts, MovieLoader load,
                   std::function<float()> movieVolume);

@@ -79,7 +79,7 @@ TEST_P(EndlessScript, FramesGoOnAndTheCallStackStaysWithinItsLimit) {
   }
   std::vector<std::string> errors;
   for (const std::string& line : log.Lines()) {
-    if (line.starts_with("error: ")) errors.push_back(line);
+    if (line.starts_with("error: ") || line.find(": error: ") != std::string::npos) errors.push_back(line);
   }
   EXPECT_EQ(errors, c.errors);
 }
@@ -88,22 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
     Loops, EndlessScript,
     testing::Values(
         Endless{"ACallOfItself", "lflg[1] = 1\ncall main\n",
-                {"error: main:2: `call main` would open more than 1000 calls (does a script call itself "
+                {"main:2: error: `call main` would open more than 1000 calls (does a script call itself "
                  "without end?); the call is passed over"},
                 true},
         // What a `jump` back to a label would be, were jumps not forward only: passing over the
         // branches on the way.
         Endless{"ACallBackToALabelAboveThroughJumpsAndBranches",
                 "again:\nif lflg[1] == 0\njump on\nelse\nlflg[2] = 1\nendif\non:\ncall main:again\n",
-                {"error: main:8: `call main:again` would open more than 1000 calls (does a script call "
+                {"main:8: error: `call main:again` would open more than 1000 calls (does a script call "
                  "itself without end?); the call is passed over"},
                 true},
         // Each call returns at the limit and the next one goes down again: the stack stays
         // bounded, but the calls would take longer than the universe to end.
         Endless{"TwoCallsOfItself", "call main\ncall main\n",
-                {"error: main:1: `call main` would open more than 1000 calls (does a script call itself "
+                {"main:1: error: `call main` would open more than 1000 calls (does a script call itself "
                  "without end?); the call is passed over",
-                 "error: main:2: `call main` would open more than 1000 calls (does a script call itself "
+                 "main:2: error: `call main` would open more than 1000 calls (does a script call itself "
                  "without end?); the call is passed over"},
                 false}),
     [](const auto& info) { return std::string(info.param.name); });

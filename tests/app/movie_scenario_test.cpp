@@ -14,7 +14,7 @@ namespace {
 
 using ScenarioTest::Json;
 
-std::shared_ptr<const Engine::Bytes> LoadFixture(std::string_view name) {
+std::shared_ptr<const Engine::Bytes> LoadFixture(std::string_view name, std::string&) {
   std::ifstream in(std::string(ADVPLAY_SOURCE_DIR) + "/tests/engine/video/fixtures/" + std::string(name) +
                        (name.find("h264") != std::string_view::npos ? ".mp4" : ".webm"),
                    std::ios::binary);

@@ -67,8 +67,8 @@ TEST(SaveStoreNotice, DamagedFilesAtStartAreLoggedAsAnErrorAndKeptForTheTitle) {
   TestSupport::TempFolder data;
   data.Write("SaveData/Global.sav", "not a record");
   std::vector<std::string> errors;
-  const Engine::Log::Sink previous = Engine::Log::SetSink([&errors](Engine::Log::Level level, std::string_view line) {
-    if (level == Engine::Log::Level::Error) errors.emplace_back(line);
+  const Engine::Log::Sink previous = Engine::Log::SetSink([&errors](const Engine::Log::Entry& entry) {
+    if (entry.level == Engine::Log::Level::Error) errors.emplace_back(entry.message);
   });
   App::FileSaveStore store(data.Path(), App::AppSaveCodec());
   Engine::Log::SetSink(previous);

@@ -200,7 +200,7 @@ TEST(SaveLoadScenario, ASavedLineThatWasEditedAwayResumesAtItsScene) {
   s->run->resources.Add("sub", sub);
   Engine::Log::Capture log;
   s->Input("load 3");
-  EXPECT_TRUE(log.Contains("sub line 6 is no longer in the script"));
+  EXPECT_TRUE(log.Contains("warning: the saved line 6 of sub is no longer in the script"));
   ASSERT_TRUE(s->PlayUntil("呼ばれた先の一つ目。")) << "the scene plays again from its first line";
   const Json dump = s->run->Dump();
   EXPECT_EQ(dump["callStack"], (Json::array({Json{{"name", "main"}, {"programCounter", 13}}})));
@@ -221,7 +221,7 @@ TEST(SaveLoadScenario, ACallThatWasEditedAwayReturnsToTheSavedLine) {
   Engine::Log::Capture log;
   s->Input("load 3");
   ASSERT_TRUE(s->PlayUntil(kSavedLine));
-  EXPECT_TRUE(log.Contains("the saved call at main line 13 is no longer in the script"));
+  EXPECT_TRUE(log.Contains("main:13: warning: the saved call at line 13 is no longer in the script"));
   ASSERT_TRUE(s->PlayUntil("戻ってきた。"));
   EXPECT_EQ(s->run->Dump()["log"].back()["line"], kReturnLine);
 }

@@ -85,7 +85,7 @@ TEST(Scenario, UnsupportedConditionIsLoggedWithScriptAndLine) {
   Engine::Log::Capture log;
   auto run = Start("nested_if");
   ASSERT_TRUE(run->game->RunUntilEnd(kFrames));
-  EXPECT_TRUE(log.Contains("main line 19"));
+  EXPECT_TRUE(log.Contains("main:19: error: `")) << "located at the script and line";
   EXPECT_TRUE(log.Contains("Arithmetic"));
 }
 

@@ -70,7 +70,7 @@ struct MovieHarness {
   Engine::Video::FakeVideoPlayer player;
   ADV::Manager::VideoController video{
       loop, player, {},
-      [](std::string_view name) {
+      [](std::string_view name, std::string&) {
         return name == "op" ? std::make_shared<const Engine::Bytes>(Engine::Bytes{1, 2, 3}) : nullptr;
       },
       [] { return 0.25f; }};

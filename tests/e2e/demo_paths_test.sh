@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo game played headless by the auto player down every path its choices open: each run
 # ends (the trace's last event is `end`, status 0) with no line of the log's error level
-# ("advplay: error: ..." on standard error), and over all runs every command line of every
+# ("advplay: error: ..." or "advplay: FILE:LINE: error: ..." on standard error), and over all runs every command line of every
 # script in the game's file table (as `advplay parse` reads it) shows in the trace as executed.
 # The paths are found from the runs themselves: a run's `choice offered` events say how many
 # choices it met and how many answers each had, and every other answer at each of them is
@@ -42,8 +42,8 @@ check_run() {
   answers=$(cat "$dir/answers")
   [ "$status" -eq 0 ] || { cat "$dir/err.txt"; fail "answers '$answers': status $status"; }
   [ "$(tail -n 1 "$dir/trace.jsonl" | jq -r .ev)" = end ] || fail "answers '$answers': the trace does not end with end"
-  if grep -q '^advplay: error:' "$dir/err.txt"; then
-    grep '^advplay: error:' "$dir/err.txt"
+  if grep -qE '^advplay: (.*: )?error:' "$dir/err.txt"; then
+    grep -E '^advplay: (.*: )?error:' "$dir/err.txt"
     fail "answers '$answers': errors were logged"
   fi
   # One line per choice met: how many answers it offered, then the answer taken.

@@ -113,7 +113,7 @@ TEST_F(CGList, NormalisesLinesBeforeMatching) {
       EXPECT_EQ(parser.Items[0].ImageNames, std::vector<std::string>{c.name}) << c.line;
     } else {
       EXPECT_TRUE(parser.Items.empty()) << c.line;
-      EXPECT_TRUE(log.Contains("line 1")) << c.line;
+      EXPECT_TRUE(log.Contains("CG list:1: error:")) << c.line;
     }
   }
 }
@@ -136,7 +136,7 @@ TEST_F(CGList, AFaultKeepsTheEntriesBeforeItAndNamesItsLine) {
     const char* message;
   };
   const Case cases[] = {
-      {entry0 + "garbage here\n" + entry0, 1, "line 3"},
+      {entry0 + "garbage here\n" + entry0, 1, "CG list:3: error:"},
       {entry0 + "SetInformationOfThumbnailOfCG(1);", 1, "needs two arguments"},
       {entry0 + "SetInformationOfThumbnailOfCG(a,b);", 1, "not a whole number"},
       {entry0 + "apszCG[0] = \"a\";\napszCG[2] = \"c\";\nSetInformationOfThumbnailOfCG(a,1);", 1,
@@ -146,12 +146,12 @@ TEST_F(CGList, AFaultKeepsTheEntriesBeforeItAndNamesItsLine) {
       {entry0 + "apszCG[99999999999] = \"x\";", 1, "too large"},
       {entry0 + "apszCG( 0 );", 1, "apszCG needs an index and a value"},
       {entry0 + "apszThumbnail(x);", 1, "apszThumbnail needs an index and a value"},
-      {entry0 + "apszCG[0] = \"c\";\nSetInformationOfThumbnailOfCG(a,2);", 1, "line 4: entry 1 is missing"},
+      {entry0 + "apszCG[0] = \"c\";\nSetInformationOfThumbnailOfCG(a,2);", 1, "CG list:4: error: entry 1 is missing"},
       {entry0 + "apszCG[0] = \"c\";\nSetInformationOfThumbnailOfCG(a,-1);", 0, "entry 0 is missing"},
-      {"/* one\ntwo\nthree */\n\nbad line", 0, "line 5"},
-      {"/* never closed\n" + entry0, 0, "line 1"},
-      {entry0 + "/* a\nb */ junk /* c */\napszCG[0] = \"a\";\nbroken", 1, "line 4"},  // where "junk" is
-      {entry0 + "/* a\nb */\napszCG[0] = \"a\";\nbroken", 1, "line 6"},
+      {"/* one\ntwo\nthree */\n\nbad line", 0, "CG list:5: error:"},
+      {"/* never closed\n" + entry0, 0, "CG list:1: error:"},
+      {entry0 + "/* a\nb */ junk /* c */\napszCG[0] = \"a\";\nbroken", 1, "CG list:4: error:"},  // where "junk" is
+      {entry0 + "/* a\nb */\napszCG[0] = \"a\";\nbroken", 1, "CG list:6: error:"},
   };
   for (const Case& c : cases) {
     CGListParser parser = Parser();
@@ -170,6 +170,17 @@ TEST_F(CGList, ParsesATextResourceWhenThereIsOne) {
   EXPECT_EQ(parser.Items.size(), 2u);
   EXPECT_FALSE(parser.ParseCGListFromText(std::nullopt));
   EXPECT_EQ(parser.Items.size(), 2u);
+}
+
+// A fault in a list read from the game is one line located at the list's file and line.
+TEST_F(CGList, AFaultInAListOfTheGameNamesItsFile) {
+  WriteGame("lists/page2.txt", "apszCG[0] = \"a\";\nnot a line\n");
+  Restart();
+  CGListParser parser = Parser();
+  Engine::Log::Capture log;
+  EXPECT_FALSE(parser.ParseCGListFromText(ResourceManager::LoadResource<ADV::Manager::TextAsset>("page2").Asset()));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Lines()[0].starts_with("lists/page2.txt:2: error: neither an assignment nor a call")) << log.Lines()[0];
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Definitions, APatternThatDoesNotCompileIsReportedAndNeverMatches) {
   config.characterVoiceName = {"(unclosed", ".*"};
   Engine::Log::Capture log;
   const Definitions definitions(config);
-  EXPECT_TRUE(log.Contains("character 0"));
+  EXPECT_TRUE(log.Contains("game.json: error: definitions.characterVoiceName[0]")) << log.Lines()[0];
   EXPECT_EQ(definitions.GetCharacterNo("(unclosed"), 1);
 }
 

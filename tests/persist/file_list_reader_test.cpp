@@ -27,7 +27,7 @@ TEST(FileListReader, RefusesTextThatIsNotAnObject) {
   for (const char* text : {"", "{", "[]", "\"x\"", "{} trailing"}) {
     const auto parsed = FileListReader::Parse(text, "list.json");
     EXPECT_FALSE(parsed.table) << text;
-    EXPECT_NE(parsed.error.find("list.json"), std::string::npos) << text;
+    EXPECT_EQ(parsed.where.file, "list.json") << text;
   }
 }
 

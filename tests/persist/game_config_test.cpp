@@ -111,7 +111,7 @@ TEST(GameConfig, RefusesWhatIsNotAnObject) {
   for (const char* text : {"", "[1]", "{\"id\": ", "\"text\""}) {
     const auto loaded = GameConfig::Parse(text, "game.json");
     EXPECT_FALSE(loaded.config) << text;
-    EXPECT_NE(loaded.error.find("game.json"), std::string::npos) << text;
+    EXPECT_EQ(loaded.where.file, "game.json") << text;
   }
   TestSupport::TempFolder temp;
   const auto missing = GameConfig::Load(temp / "game.json");

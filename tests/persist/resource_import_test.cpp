@@ -142,7 +142,7 @@ TEST_F(Imports, AnArchiveWithForgedEntriesKeepsTheOthersAndSaysWhichWereLeftOut)
     ASSERT_TRUE(loader.Bundle()) << c.file;
     EXPECT_EQ(Texture("f/face01"), "forged face01") << c.file;
     EXPECT_EQ(Texture("only_forged", {"f"}), "only") << c.file;
-    EXPECT_TRUE(log.Contains("warning: main:12: the archive " + loader.Bundle()->Location() + ": " + c.message))
+    EXPECT_TRUE(log.Contains("main:12: warning: the archive " + loader.Bundle()->Location() + ": " + c.message))
         << c.file;
   }
 }

@@ -129,7 +129,7 @@ TEST_F(WithoutFileList, TheGameFolderListingStandsInWithOneError) {
   Engine::Log::Capture log;
   Start();
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(log.Contains("has no FileList.json"));
+  EXPECT_TRUE(log.Contains("FileList.json: error: the game folder has no such file")) << log.Lines()[0];
   const ResourceManager::FileTable expected{{"start", {"Resources", "scripts/start"}},
                                             {"bg01", {"Resources", "images/bg01"}}};
   EXPECT_EQ(ResourceManager::SystemFiles(), expected);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/node.h"
@@ -104,7 +105,7 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
   std::uint32_t nextMaterial_ = 1;
 };
 
-// Pictures by name with their sizes; other names are not found.
+// Pictures by name with their sizes; other names are not found, and logged as the game's provider logs them.
 class PictureTable final : public Engine::UI::ITextureProvider {
  public:
   Engine::UI::TextureRef Add(const std::string& name, int width, int height) {
@@ -113,7 +114,10 @@ class PictureTable final : public Engine::UI::ITextureProvider {
   Engine::UI::TextureLookup Find(std::string_view name) override {
     asked.emplace_back(name);
     const auto it = pictures.find(std::string(name));
-    if (it == pictures.end()) return {{}, false};
+    if (it == pictures.end()) {
+      Engine::Log::Here(Engine::Log::Level::Error, "picture not found: " + std::string(name));
+      return {{}, false};
+    }
     return {it->second, true};
   }
   std::vector<Engine::UI::TextureRef> FindFolder(std::string_view folder) override {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/i_mixer.h"
+#include "engine/core/log.h"
 
 namespace TestSupport {
 
@@ -119,13 +120,16 @@ class FakeMixer final : public Engine::Audio::IMixer {
   int updates = 0;
 };
 
-// Every name is an asset except those in `missing`.
+// Every name is an asset except those in `missing`, which are logged as the game's loader logs them.
 struct FakeClips {
   std::set<std::string, std::less<>> missing;
   std::vector<std::string> loaded;  // "name" or "name (intro/loop)", in order
   Engine::Audio::ClipHandle Load(std::string_view name, bool introLoop) {
     loaded.push_back(std::string(name) + (introLoop ? " (intro/loop)" : ""));
-    if (missing.contains(name)) return nullptr;
+    if (missing.contains(name)) {
+      Engine::Log::Here(Engine::Log::Level::Warning, "sound not found: " + std::string(name));
+      return nullptr;
+    }
     return std::make_shared<FakeClip>(std::string(name));
   }
 };

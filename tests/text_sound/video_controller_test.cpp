@@ -38,7 +38,8 @@ class VideoControllerTest : public ::testing::Test {
     player.frameCount = 30;
     video = std::make_unique<VideoController>(
         loop, player, view->MovieParts(),
-        [](std::string_view name) {
+        [](std::string_view name, std::string& tried) {
+          tried = "tried movies/" + std::string(name) + ".mp4";
           return name == "op" ? std::make_shared<const Engine::Bytes>(Engine::Bytes{1}) : nullptr;
         },
         [] { return 0.4f; });
@@ -151,7 +152,7 @@ TEST_F(VideoControllerTest, AMissingMovieShowsNothingAndSaysSo) {
   EXPECT_FALSE(video->IsActive());
   EXPECT_FALSE(view->MovieParts().movie->ActiveSelf());
   EXPECT_EQ(player.opens, 0);
-  EXPECT_TRUE(log.Contains("movie not found: nothere"));
+  EXPECT_TRUE(log.Contains("warning: movie not found: nothere (tried movies/nothere.mp4)")) << "with what the loader tried";
 }
 
 TEST_F(VideoControllerTest, GoesAwayWithTapTimersStillRunning) {

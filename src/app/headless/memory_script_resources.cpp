@@ -8,10 +8,10 @@ std::optional<ADV::Manager::IScriptResources::ScriptText> MemoryScriptResources:
     std::string_view path) {
   const auto it = scripts_.find(path);
   if (it == scripts_.end()) {
-    Engine::Log::Error("script not found: " + std::string(path));
+    Engine::Log::Here(Engine::Log::Level::Error, "script not found: " + std::string(path));
     return std::nullopt;
   }
-  return ScriptText{it->second, nullptr};
+  return ScriptText{it->second, nullptr, std::string(path)};
 }
 
 ADV::Manager::AssetScope MemoryScriptResources::TakeImports() {

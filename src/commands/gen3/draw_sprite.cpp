@@ -45,8 +45,8 @@ float FrameSeconds(const ADV::Stage::BustshotManager& pool, const ScriptCommand&
       text ? ADV::Stage::BMJson::CreateFromJSON(*text) : std::nullopt;
   const std::optional<float> seconds = description ? description->SecondsPerFrame() : std::nullopt;
   if (!seconds) {
-    Engine::Log::Warning("no usable timing description for " + file + ", " + std::to_string(kDefault) +
-                         " s per picture: " + command.code());
+    Engine::Log::Here(Engine::Log::Level::Warning, "no usable timing description for " + file + ", " +
+                      std::to_string(kDefault) + " s per picture: `" + std::string(command.line) + "`");
     return kDefault;
   }
   return *seconds;

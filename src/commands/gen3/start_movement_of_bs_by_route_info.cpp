@@ -28,7 +28,7 @@ void StartMovementOfBSByRouteInfo::Run(ADV::Stage::BustshotManager& pool, const 
   pool.routesCache.clear();
   pool.controlDurationsCache.clear();
   if (ADV::Stage::BustshotController* target = SpriteSlots::Find(pool, command, Set::Bustshots)) {
-    if (routes.empty()) Engine::Log::Warning("a route run without registered segments: " + command.code());
+    if (routes.empty()) Engine::Log::Here(Engine::Log::Level::Warning, "a route run without registered segments: `" + std::string(command.line) + "`");
     for (Transition::Control& route : routes) route.size = target->transform().Size();
     target->StartMovement(std::move(routes), std::move(durations), {});
   }

@@ -11,6 +11,19 @@ Sink& CurrentSink() {
   return sink;
 }
 
+std::optional<Location>& CurrentLocation() {
+  static std::optional<Location> location;
+  return location;
+}
+
+void Deliver(const Entry& entry) {
+  if (const Sink& sink = CurrentSink()) {
+    sink(entry);
+    return;
+  }
+  Print(entry);
+}
+
 }  // namespace
 
 const char* LevelName(Level level) {
@@ -22,21 +35,45 @@ const char* LevelName(Level level) {
   return "error";
 }
 
-void Write(Level level, std::string_view message) {
-  if (const Sink& sink = CurrentSink()) {
-    sink(level, message);
-    return;
+std::string Location::Text() const {
+  std::string text = file;
+  if (line > 0) {
+    text += ":" + std::to_string(line);
+    if (column > 0) text += ":" + std::to_string(column);
   }
-  std::fprintf(stderr, "advplay: %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
-               message.data());
+  return text;
+}
+
+std::string Entry::Text() const {
+  std::string text = where != nullptr ? where->Text() + ": " : std::string();
+  return text + LevelName(level) + ": " + std::string(message);
+}
+
+void Write(Level level, std::string_view message) { Deliver(Entry{level, nullptr, message}); }
+
+void At(Level level, const Location& where, std::string_view message) { Deliver(Entry{level, &where, message}); }
+
+void Here(Level level, std::string_view message) { Deliver(Entry{level, Current(), message}); }
+
+const Location* Current() {
+  const std::optional<Location>& location = CurrentLocation();
+  return location ? &*location : nullptr;
+}
+
+void SetCurrent(std::optional<Location> where) { CurrentLocation() = std::move(where); }
+
+void SetCurrentLine(int line) {
+  if (std::optional<Location>& location = CurrentLocation()) location->line = line;
+}
+
+void Print(const Entry& entry) {
+  const std::string text = entry.Text();
+  std::fprintf(stderr, "advplay: %s\n", text.c_str());
 }
 
 Sink SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 
-Capture::Capture()
-    : previous_(SetSink([this](Level level, std::string_view message) {
-        lines_.push_back(std::string(LevelName(level)) + ": " + std::string(message));
-      })) {}
+Capture::Capture() : previous_(SetSink([this](const Entry& entry) { lines_.push_back(entry.Text()); })) {}
 
 Capture::~Capture() { SetSink(std::move(previous_)); }
 

@@ -42,13 +42,14 @@ bool StartLibrary(MountTable& table) {
   return true;
 }
 
-// A message about the archive at `location`, in the form "WHERE: what" (the log puts the level in
-// front, as for every other line), WHERE being what asked for the archive when known, else the
-// archive itself.
+// A message about the archive at `location`: located at `where`, the script line that asked for
+// it ("scripts/main.txt:12"), when one did, else at the archive itself.
 void Say(Log::Level level, std::string_view where, const std::string& location, const std::string& text) {
-  const std::string head = where.empty() ? location : std::string(where);
-  const std::string body = where.empty() ? text : "the archive " + location + ": " + text;
-  Log::Write(level, head + ": " + body);
+  if (!where.empty()) {
+    Log::At(level, Log::Location{std::string(where)}, "the archive " + location + ": " + text);
+    return;
+  }
+  Log::At(level, Log::Location{location}, text);
 }
 
 std::string Size(std::uint64_t bytes) { return std::to_string(bytes) + " bytes"; }

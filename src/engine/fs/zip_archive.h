@@ -20,8 +20,8 @@ namespace Engine {
 class ZipArchive {
  public:
   // The archive in `file`; none, with a logged error, when it is not a readable archive. The
-  // entries left out are logged each time. `where` is what asked for the archive, named at the
-  // head of those messages ("scripts/a.txt:12"); empty, they begin with the archive's path.
+  // entries left out are logged each time. `where` is what asked for the archive, the place those
+  // messages are located at ("scripts/a.txt:12"); empty, they are located at the archive's path.
   static std::shared_ptr<const ZipArchive> Open(const std::filesystem::path& file,
                                                 std::string_view where = {});
   ~ZipArchive();

@@ -10,13 +10,12 @@ namespace Engine::UI {
 std::string LayoutContext::Where(const Node& node) const { return file_ + ": node '" + node.Path() + "': "; }
 
 void LayoutContext::Error(const Node& node, std::string_view message) {
-  std::string line = Where(node) + std::string(message);
-  Log::Error(line);
-  errors_.push_back(std::move(line));
+  Log::At(Log::Level::Error, Log::Location{file_}, "node '" + node.Path() + "': " + std::string(message));
+  errors_.push_back(Where(node) + std::string(message));
 }
 
 void LayoutContext::Warning(const Node& node, std::string_view message) {
-  Log::Warning(Where(node) + std::string(message));
+  Log::At(Log::Level::Warning, Log::Location{file_}, "node '" + node.Path() + "': " + std::string(message));
 }
 
 bool LayoutContext::Accept(const Node& node, std::string_view what, const FieldProblems& problems) {
@@ -31,7 +30,8 @@ bool LayoutContext::Accept(const Node& node, std::string_view what, const FieldP
 }
 
 TextureRef LayoutContext::Texture(std::string_view name, const Node& node) {
-  const TextureLookup lookup = textures_.Find(name);
+  // Probed: the line below says the layout's file and node, which the provider cannot.
+  const TextureLookup lookup = textures_.Probe(name);
   if (!lookup.found) Warning(node, "texture '" + std::string(name) + "' not found; the fallback shows");
   return lookup.texture;
 }

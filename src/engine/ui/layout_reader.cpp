@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/json_problem.h"
 #include "engine/core/log.h"
 #include "engine/ui/layout_context.h"
 #include "engine/ui/layout_values.h"
@@ -12,28 +13,6 @@
 namespace Engine::UI {
 
 namespace {
-
-// Catches the parser's complaint without throwing it, to name where the file goes wrong.
-class ParseErrorCatcher final : public nlohmann::json_sax<Json> {
- public:
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    message = error.what();
-    return false;
-  }
-};
 
 std::optional<ScreenConfig::Value> ConfigValue(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
@@ -58,14 +37,14 @@ void Flatten(const Json& object, const std::string& prefix, ScreenConfig& config
   for (const auto& [key, value] : object.items()) {
     const std::string name = prefix.empty() ? key : prefix + "." + key;
     if (value.is_object() && depth >= kMaxConfigDepth) {
-      Log::Warning(file + ": config \"" + name + "\" is nested deeper than " + std::to_string(kMaxConfigDepth) +
+      Log::At(Log::Level::Warning, Log::Location{file}, "config \"" + name + "\" is nested deeper than " + std::to_string(kMaxConfigDepth) +
                    " levels; left out");
     } else if (value.is_object()) {
       Flatten(value, name, config, file, depth + 1);
     } else if (auto converted = ConfigValue(value)) {
       config.Set(name, std::move(*converted));
     } else if (!value.is_null()) {
-      Log::Warning(file + ": config \"" + name + "\" is neither a number, a string, true/false nor a list of "
+      Log::At(Log::Level::Warning, Log::Location{file}, "config \"" + name + "\" is neither a number, a string, true/false nor a list of "
                                                   "numbers or of strings; left out");
     }
   }
@@ -86,17 +65,17 @@ bool LayoutReader::Parse(std::string_view text) {
   document_.reset();
   Json json = Json::parse(text, nullptr, false);
   std::string problem;
+  Log::Location where{file_};
   if (json.is_discarded()) {
-    ParseErrorCatcher catcher;
-    Json::sax_parse(text, &catcher);
-    problem = "is not valid JSON (" + catcher.message + ")";
+    const JsonProblem found = FindJsonProblem(text);
+    where = Log::Location{file_, found.line, found.column};
+    problem = "is not valid JSON (" + found.message + ")";
   } else if (!json.is_object()) {
     problem = "is not a JSON object";
   }
   if (!problem.empty()) {
-    std::string line = file_ + ": " + problem + "; the screen stays empty";
-    Log::Error(line);
-    errors_.push_back(std::move(line));
+    Log::At(Log::Level::Error, where, problem.substr(3) + "; the screen stays empty");
+    errors_.push_back(where.Text() + ": " + problem + "; the screen stays empty");
     return false;
   }
   document_ = std::make_unique<Document>(Document{std::move(json)});
@@ -106,7 +85,7 @@ bool LayoutReader::Parse(std::string_view text) {
 void LayoutReader::Unreadable() {
   document_.reset();
   std::string line = file_ + ": cannot be read; the screen stays empty";
-  Log::Error(line);
+  Log::At(Log::Level::Error, Log::Location{file_}, "cannot be read; the screen stays empty");
   errors_.push_back(std::move(line));
 }
 
@@ -133,7 +112,7 @@ bool LayoutReader::HasTemplate(std::string_view name) const {
 
 Node* LayoutReader::Instantiate(std::string_view name, Node& parent, Node& screenRoot) {
   if (!HasTemplate(name)) {
-    Log::Error(file_ + ": no template \"" + std::string(name) + "\"");
+    Log::At(Log::Level::Error, Log::Location{file_}, "no template \"" + std::string(name) + "\"");
     return nullptr;
   }
   const Json& entry = (*document_->json.find("templates"))[std::string(name)];

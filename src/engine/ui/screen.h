@@ -25,6 +25,8 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The layout file, as the writer knows it ("layouts/ADV.json"), for the log.
+  const std::string& File() const { return layout_->File(); }
   Node& Root() const { return root_; }
   const ScreenConfig& Config() const { return config_; }
   ScreenManager& Manager() const { return manager_; }

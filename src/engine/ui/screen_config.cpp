@@ -15,7 +15,7 @@ const T* ScreenConfig::Find(std::string_view key, const char* expected) const {
   if (it == values_.end()) return nullptr;
   const T* value = std::get_if<T>(&it->second);
   if (value == nullptr) {
-    Log::Warning(file_ + ": config \"" + std::string(key) + "\" is not " + expected + "; the default is used");
+    Log::At(Log::Level::Warning, Log::Location{file_}, "config \"" + std::string(key) + "\" is not " + expected + "; the default is used");
   }
   return value;
 }
@@ -31,7 +31,7 @@ float ScreenConfig::GetFloat(std::string_view key, float fallback) const {
   // Beyond the float range the number would read as infinite, which no timing or size means.
   const auto number = static_cast<float>(*value);
   if (std::isfinite(number)) return number;
-  Log::Warning(file_ + ": config \"" + std::string(key) + "\" is beyond the float range; the default is used");
+  Log::At(Log::Level::Warning, Log::Location{file_}, "config \"" + std::string(key) + "\" is beyond the float range; the default is used");
   return fallback;
 }
 
@@ -50,7 +50,7 @@ int ScreenConfig::GetInt(std::string_view key, int fallback) const {
   if (value == nullptr) return fallback;
   const int result = GetIntFrom(*value, fallback);
   if (result == fallback && *value != fallback) {
-    Log::Warning(file_ + ": config \"" + std::string(key) + "\" is not a whole number; the default is used");
+    Log::At(Log::Level::Warning, Log::Location{file_}, "config \"" + std::string(key) + "\" is not a whole number; the default is used");
   }
   return result;
 }
@@ -64,7 +64,7 @@ Color ScreenConfig::GetColor(std::string_view key, Color fallback) const {
   const std::string* value = Find<std::string>(key, "a colour");
   if (value == nullptr) return fallback;
   if (const std::optional<Color> color = RichText::ParseColor(*value)) return *color;
-  Log::Warning(file_ + ": config \"" + std::string(key) + "\" is not #RRGGBB or #RRGGBBAA; the default is used");
+  Log::At(Log::Level::Warning, Log::Location{file_}, "config \"" + std::string(key) + "\" is not #RRGGBB or #RRGGBBAA; the default is used");
   return fallback;
 }
 

@@ -104,7 +104,7 @@ TEST(ZipArchive, AnAbsoluteEntryIsLeftOutAndTheOthersStay) {
     ASSERT_NE(archive, nullptr) << at;
     EXPECT_EQ(archive->Entries(), (std::vector<std::string>{"FileList.json", "bg/one.png", "top.txt"})) << at;
     EXPECT_EQ(Text(archive->Read("bg/one.png")), "one") << at;
-    EXPECT_TRUE(log.Contains("warning: scripts/main.txt:7: the archive " + archive->Location() +
+    EXPECT_TRUE(log.Contains("scripts/main.txt:7: warning: the archive " + archive->Location() +
                              ": left out the entry \"/abs/evil.txt\": its name leads out of the archive"))
         << at;
   }
@@ -143,7 +143,7 @@ TEST(ZipArchive, EntriesClaimingMoreThanTheLimitsAreLeftOutBeforeAnyAllocation) 
     EXPECT_EQ(archive->Entries(), std::vector<std::string>{"keep.txt"}) << c.what;
     EXPECT_FALSE(bomb) << c.what;
     EXPECT_EQ(Text(keep), "kept") << c.what;
-    EXPECT_TRUE(log.Contains("warning: " + archive->Location() + ": left out the entry \"bomb.bin\": it claims")) << c.what;
+    EXPECT_TRUE(log.Contains(archive->Location() + ": warning: left out the entry \"bomb.bin\": it claims")) << c.what;
     EXPECT_TRUE(log.Contains(c.message)) << c.what;
     EXPECT_LT(Testing::LargestAllocation(), std::size_t{1} << 20) << c.what;
   }

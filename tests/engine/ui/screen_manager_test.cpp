@@ -127,7 +127,7 @@ TEST_F(ScreenManagerTest, AMissingOrBrokenFileStillOpensAnEmptyScreen) {
   ASSERT_EQ(missing->Errors().size(), 1u);
   EXPECT_NE(missing->Errors()[0].find("layouts/Missing.json: cannot be read"), std::string::npos);
   ASSERT_EQ(broken->Errors().size(), 1u);
-  EXPECT_NE(broken->Errors()[0].find("layouts/Broken.json: is not valid JSON"), std::string::npos);
+  EXPECT_NE(broken->Errors()[0].find("layouts/Broken.json:1:16: is not valid JSON"), std::string::npos);
   EXPECT_TRUE(log.Contains("has no controller"));
   EXPECT_EQ(manager->OpenScreens(), (std::vector<std::string>{"Missing", "Broken"}));
 }
