@@ -38,7 +38,7 @@ fi
 
 start_app --game "$game"
 # By the process: the window's title is the game's business.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
   [ -n "$wid" ] && break
   kill -0 "$pid" 2>/dev/null || fail "the app ended early"
@@ -56,10 +56,11 @@ place() {
     /^ *Width/ { print "WIDTH=" $2 } /^ *Height/ { print "HEIGHT=" $2 }' | tr -d ' ')"
 }
 
-# settle W H: until the window is W x H and its picture shows the letterboxed stage (10 s at most).
+# settle W H: until the window is W x H and its picture shows the letterboxed stage (20 s at most:
+# a sanitizer build on a loaded machine draws slowly).
 settle() {
   local want="$1x$2" shown=
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || fail "the app ended (after: $step)"
     place
     if [ "${WIDTH}x${HEIGHT}" = "$want" ]; then
