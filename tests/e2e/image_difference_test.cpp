@@ -84,4 +84,41 @@ TEST_F(LetterboxMeasure, AStageStretchedOverTheWholeWindowFillsTheBars) {
   EXPECT_EQ(TestSupport::MeasureLetterbox(window_).barMax, 90);
 }
 
+// Four quarters in four colours, drawn into `image` at `left`, `top` as `width` x `height`.
+void DrawQuarters(Image& image, int left, int top, int width, int height) {
+  const std::uint8_t colours[4][3] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+  for (int y = std::max(top, 0); y < std::min(top + height, image.height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(left + width, image.width); ++x) {
+      const int quarter = (y - top < height / 2 ? 0 : 2) + (x - left < width / 2 ? 0 : 1);
+      std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      std::copy(colours[quarter], colours[quarter] + 3, p);
+    }
+  }
+}
+
+bool CornersShowTheQuarters(const Image& image) {
+  const auto corners = TestSupport::StageCorners(image);
+  const TestSupport::Rgb wanted[4] = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {200, 200, 40}};
+  for (int i = 0; i < 4; ++i) {
+    if (!corners[i].Near(wanted[i])) return false;
+  }
+  return true;
+}
+
+TEST_F(LetterboxMeasure, TheCornersOfAWholeStageShowItsFourQuarters) {
+  DrawQuarters(window_, 178, 0, 1244, 700);
+  EXPECT_TRUE(CornersShowTheQuarters(window_));
+}
+
+TEST(StageCorners, AStageDrawnForTheScreenIntoASmallerWindowShowsWrongCorners) {
+  // Drawn for a 1920 x 1200 screen (1920 x 1080 from y 60, counted from the bottom as GL does)
+  // into a window that stayed 1280 x 720: its lower left part shows, cropped.
+  Image window = Engine::MakeImage(1280, 720, {0, 0, 0, 255});
+  DrawQuarters(window, 0, 720 - 1140, 1920, 1080);
+  EXPECT_FALSE(CornersShowTheQuarters(window));
+  Image whole = Engine::MakeImage(1280, 720, {0, 0, 0, 255});
+  DrawQuarters(whole, 0, 0, 1280, 720);
+  EXPECT_TRUE(CornersShowTheQuarters(whole));
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 //   advplay_image_probe closest A.png B...   "MEAN BLURRED_MAX FILE" of the B nearest to A (by the
 //                                            blurred max): A against the frames of a moment that moves
 //   advplay_image_probe letterbox IMG.png    "BAR_MAX EDGE_MEAN BAR_PIXELS" of the centred 16:9 stage
+//   advplay_image_probe corners IMG.png      "BAR_MAX R,G,B R,G,B R,G,B R,G,B": the bars' brightest
+//                                            channel and the mean colours near the stage's corners
+//                                            (top left, top right, bottom left, bottom right)
 // Status 2 on bad arguments or a file that is not a PNG picture.
 #include <cstdio>
 #include <cstring>
@@ -16,7 +19,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: advplay_image_probe diff A.png B.png | closest A.png B.png... | letterbox IMG.png\n");
+  std::fprintf(stderr, "usage: advplay_image_probe diff A.png B.png | closest A.png B.png... | letterbox IMG.png | corners IMG.png\n");
   return 2;
 }
 
@@ -67,6 +70,14 @@ int main(int argc, char** argv) {
     if (!Read(argv[2], image)) return 2;
     const TestSupport::Letterbox l = TestSupport::MeasureLetterbox(image);
     std::printf("%d %.1f %d\n", l.barMax, l.edgeMean, l.barPixels);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "corners") == 0) {
+    Engine::Image image;
+    if (!Read(argv[2], image)) return 2;
+    std::printf("%d", TestSupport::MeasureLetterbox(image).barMax);
+    for (const TestSupport::Rgb& c : TestSupport::StageCorners(image)) std::printf(" %d,%d,%d", c.r, c.g, c.b);
+    std::printf("\n");
     return 0;
   }
   return Usage();

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/image/image.h"
+#include "support/screenshot_pixels.h"
 
 namespace TestSupport {
 
@@ -101,6 +103,30 @@ inline Letterbox MeasureLetterbox(const Engine::Image& image, int margin = 2, in
   }
   result.edgeMean = edgeCount ? edgeSum / edgeCount : 0;
   return result;
+}
+
+// The mean colour near each corner of the centred 16:9 stage (top left, top right, bottom left,
+// bottom right): a patch an eighth of the stage wide and high, a sixteenth in from the corner.
+// A stage of four coloured quarters shows whether it is drawn whole, at its place and the right
+// way up; a stage drawn for another size puts a wrong colour, or the black, in a patch.
+inline std::array<Rgb, 4> StageCorners(const Engine::Image& image) {
+  const StageBox s = FittedStage(image.width, image.height);
+  const int w = s.width / 8, h = s.height / 8, dx = s.width / 16, dy = s.height / 16;
+  const int lefts[2] = {s.left + dx, s.left + s.width - dx - w};
+  const int tops[2] = {s.top + dy, s.top + s.height - dy - h};
+  std::array<Rgb, 4> corners{};
+  for (int i = 0; i < 4; ++i) {
+    long sum[3] = {0, 0, 0};
+    for (int y = tops[i / 2]; y < tops[i / 2] + h; ++y) {
+      for (int x = lefts[i % 2]; x < lefts[i % 2] + w; ++x) {
+        const auto p = image.PixelAt(x, y);
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      }
+    }
+    const long n = std::max(1L, static_cast<long>(w) * h);
+    corners[i] = Rgb{static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
+  }
+  return corners;
 }
 
 }  // namespace TestSupport

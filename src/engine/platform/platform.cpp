@@ -9,6 +9,7 @@
 #include "engine/platform/sdl_event_translator.h"
 #include "engine/platform/sdl_haptics.h"
 #include "engine/platform/window_presenter.h"
+#include "engine/platform/x11_window.h"
 
 namespace Engine {
 
@@ -72,9 +73,10 @@ Platform::OpenResult Platform::Open(const PlatformOptions& options) {
     platform->haptics_ = std::make_unique<SdlHaptics>();
   }
   platform->translator_ = std::make_unique<SdlEventTranslator>();
-  const WindowSize size = platform->Size();
-  platform->translator_->SetWindowSize(size.width, size.height);
+  platform->translator_->SetWindowSize(platform->size_.width, platform->size_.height);
   platform->SetDisplaySleepAllowed(false);
+  // After the translator: a switch that is refused or fails leaves a log line and a window.
+  if (options.fullscreen) platform->SetFullscreen(true);
   return {std::move(platform), ""};
 }
 
@@ -83,7 +85,6 @@ bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::strin
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (options.headless || options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (!options.headless) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!options.headless && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);
   if (window_ == nullptr) {
@@ -95,8 +96,11 @@ bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::strin
     error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
     return false;
   }
-  fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  presenter_ = std::make_unique<WindowPresenter>(window_, options.headless);
+  if (!options.headless) x11_ = X11Window::Of(window_);
+  // The server's word on the window's size comes with its events (ConfigureNotify).
+  if (x11_ != nullptr) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  size_ = Measure();
+  presenter_ = std::make_unique<WindowPresenter>(window_, options.headless, size_.drawableWidth, size_.drawableHeight);
   // Without a display to wait for, a swap interval only costs time.
   SDL_GL_SetSwapInterval(options.vsync && !options.headless ? 1 : 0);
   return true;
@@ -105,6 +109,7 @@ bool Platform::CreateWindowAndContext(const PlatformOptions& options, std::strin
 Platform::~Platform() {
   haptics_.reset();
   presenter_.reset();
+  x11_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (SDL_WasInit(SDL_INIT_HAPTIC) != 0) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
@@ -122,20 +127,47 @@ void Platform::PollEvents() {
 
 void Platform::Translate(const SDL_Event& event) {
   const std::size_t first = events_.size();
-  if (translator_->Translate(event, events_) == SdlEventTranslator::Action::ToggleFullscreen) {
+  std::optional<WindowSize> configured;
+  if (event.type == SDL_SYSWMEVENT) {
+    if (x11_ != nullptr) configured = x11_->Resized(*event.syswm.msg);
+    if (!configured) return;
+    events_.push_back(PlatformEvent{PlatformEventKind::Resize});
+  } else if (translator_->Translate(event, events_) == SdlEventTranslator::Action::ToggleFullscreen) {
     SetFullscreen(!fullscreen_);
   }
+  std::size_t kept = first;
   for (std::size_t i = first; i < events_.size(); ++i) {
-    PlatformEvent& translated = events_[i];
-    if (translated.kind == PlatformEventKind::Resize) {
-      presenter_->WindowResized();
-      const WindowSize drawable = DrawableSize();
-      translated.resize.drawableWidth = drawable.width;
-      translated.resize.drawableHeight = drawable.height;
-    }
+    PlatformEvent translated = events_[i];
+    // SDL's word on a size is what it asked for; the window may not have it (yet).
+    if (translated.kind == PlatformEventKind::Resize && !TakeSize(translated.resize, configured)) continue;
     if (translated.kind == PlatformEventKind::Quit) quitRequested_ = true;
     input_.Apply(translated);
+    events_[kept++] = translated;
   }
+  events_.resize(kept);
+}
+
+ResizeEvent Platform::Measure() const {
+  if (x11_ != nullptr) {
+    const WindowSize size = x11_->Size();
+    return ResizeEvent{size.width, size.height, size.width, size.height};
+  }
+  ResizeEvent size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  SDL_GL_GetDrawableSize(window_, &size.drawableWidth, &size.drawableHeight);
+  return size;
+}
+
+bool Platform::TakeSize(ResizeEvent& resize, std::optional<WindowSize> configured) {
+  const ResizeEvent measured = configured ? ResizeEvent{configured->width, configured->height, configured->width,
+                                                        configured->height}
+                                          : Measure();
+  if (measured == size_) return false;
+  size_ = measured;
+  translator_->SetWindowSize(size_.width, size_.height);
+  presenter_->WindowResized(size_.drawableWidth, size_.drawableHeight);
+  resize = size_;
+  return true;
 }
 
 void Platform::SwapBuffers() { presenter_->PresentAll(); }
@@ -146,17 +178,9 @@ bool Platform::BackBufferPreserved() const { return presenter_->BackBufferPreser
 
 const char* Platform::PresentMethod() const { return presenter_->Method(); }
 
-WindowSize Platform::Size() const {
-  WindowSize size;
-  SDL_GetWindowSize(window_, &size.width, &size.height);
-  return size;
-}
+WindowSize Platform::Size() const { return WindowSize{size_.width, size_.height}; }
 
-WindowSize Platform::DrawableSize() const {
-  WindowSize size;
-  SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
-  return size;
-}
+WindowSize Platform::DrawableSize() const { return WindowSize{size_.drawableWidth, size_.drawableHeight}; }
 
 Render::RectI Platform::SafeArea() const {
   const WindowSize drawable = DrawableSize();
@@ -176,6 +200,12 @@ void Platform::Show() {
 
 void Platform::SetFullscreen(bool fullscreen) {
   if (headless_ || fullscreen == fullscreen_) return;
+  // Without a window manager SDL would report the screen's size for a window that keeps its
+  // own, and the stage would be drawn for a screen it is not on.
+  if (fullscreen && x11_ != nullptr && !x11_->FullscreenManaged()) {
+    Log::Warning("fullscreen refused: no window manager on this display makes windows fullscreen");
+    return;
+  }
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
     return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace Engine {
 
 class SdlEventTranslator;
 class WindowPresenter;
+class X11Window;
 
 struct PlatformOptions {
   // Offscreen: no window on any display and no sound device; the window keeps its first size.
@@ -73,6 +75,8 @@ class Platform {
   void Show();
 
   bool Fullscreen() const { return fullscreen_; }
+  // A switch that cannot be made (no window manager to make it, or SDL fails) is logged, and
+  // the window stays as it is.
   void SetFullscreen(bool fullscreen);
   // Off while a game plays (the player reads without touching anything); menus may allow it.
   void SetDisplaySleepAllowed(bool allowed);
@@ -94,6 +98,11 @@ class Platform {
   Platform() = default;
   bool CreateWindowAndContext(const PlatformOptions& options, std::string& error);
   void Translate(const SDL_Event& event);
+  // The window's size now, as the window system has it.
+  ResizeEvent Measure() const;
+  // Takes the window's size (`configured`, else measured) for the one in force; false when it
+  // is the one in force already. Fills `resize` with it.
+  bool TakeSize(ResizeEvent& resize, std::optional<WindowSize> configured);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -103,6 +112,8 @@ class Platform {
   std::unique_ptr<SdlEventTranslator> translator_;
   std::unique_ptr<IHaptics> haptics_;
   std::unique_ptr<WindowPresenter> presenter_;
+  std::unique_ptr<X11Window> x11_;  // on an X server only
+  ResizeEvent size_;                // the window's size in force: points and drawable pixels
   std::vector<PlatformEvent> events_;
   InputState input_;
 };

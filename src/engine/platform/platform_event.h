@@ -60,6 +60,7 @@ struct ResizeEvent {
   int height = 0;
   int drawableWidth = 0;  // pixels (differs from points on high-density displays)
   int drawableHeight = 0;
+  friend bool operator==(const ResizeEvent&, const ResizeEvent&) = default;
 };
 
 // One report; only the member of its kind is meaningful.

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine {
@@ -14,7 +15,8 @@ using QueryExtensions = const char* (*)(void* display, int screen);
 
 }  // namespace
 
-WindowPresenter::WindowPresenter(SDL_Window* window, bool headless) : window_(window) {
+WindowPresenter::WindowPresenter(SDL_Window* window, bool headless, int width, int height)
+    : window_(window), bufferWidth_(width), bufferHeight_(height) {
   if (headless) {
     preserved_ = true;  // an offscreen surface has one buffer; a swap leaves it as it is
     return;
@@ -56,27 +58,27 @@ void WindowPresenter::Present(const Render::RectI& changed) {
     SDL_GL_SwapWindow(window_);
     return;
   }
-  if (changed.width <= 0 || changed.height <= 0) return;
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(window_, &width, &height);
+  // A rectangle beyond the back buffer is refused by the server (BadValue), which Xlib's
+  // default answer to makes the end of the process.
+  const int left = std::max(changed.x, 0);
+  const int top = std::max(changed.y, 0);
+  const int right = std::min(changed.x + changed.width, bufferWidth_);
+  const int bottom = std::min(changed.y + changed.height, bufferHeight_);
+  if (right <= left || bottom <= top) return;
   // GLX counts rows from the bottom.
-  copySubBuffer_(display_, drawable_, changed.x, height - changed.y - changed.height, changed.width, changed.height);
+  copySubBuffer_(display_, drawable_, left, bufferHeight_ - bottom, right - left, bottom - top);
 }
 
-void WindowPresenter::WindowResized() {
+void WindowPresenter::WindowResized(int width, int height) {
+  bufferWidth_ = width;
+  bufferHeight_ = height;
   // The GL library learns a new window size on a swap only: without one, the next frame
   // would be drawn into a back buffer of the old size, and the sub-buffer copies would
   // address the old window. The renderer redraws the whole window after a resize anyway.
   if (copySubBuffer_ != nullptr) SDL_GL_SwapWindow(window_);
 }
 
-void WindowPresenter::PresentAll() {
-  int width = 0;
-  int height = 0;
-  SDL_GL_GetDrawableSize(window_, &width, &height);
-  Present(Render::RectI{0, 0, width, height});
-}
+void WindowPresenter::PresentAll() { Present(Render::RectI{0, 0, bufferWidth_, bufferHeight_}); }
 
 const char* WindowPresenter::Method() const {
   if (copySubBuffer_ != nullptr) return "copy-sub-buffer";

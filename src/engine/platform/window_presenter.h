@@ -12,8 +12,8 @@ namespace Engine {
 
 class WindowPresenter {
  public:
-  // Needs the window's GL context current.
-  WindowPresenter(SDL_Window* window, bool headless);
+  // Needs the window's GL context current. `width` x `height`: the window's drawable pixels.
+  WindowPresenter(SDL_Window* window, bool headless, int width, int height);
 
   // Whether the back buffer still holds the previous frame when the next one starts.
   bool BackBufferPreserved() const { return preserved_; }
@@ -21,8 +21,9 @@ class WindowPresenter {
   // from what the window shows now.
   void Present(const Render::RectI& changed);
   void PresentAll();
-  // The window has a new size: the next frame is drawn and presented in full.
-  void WindowResized();
+  // The window has a new size (drawable pixels, as the window system has it): the next frame
+  // is drawn and presented in full.
+  void WindowResized(int width, int height);
   const char* Method() const;
 
  private:
@@ -36,6 +37,10 @@ class WindowPresenter {
   CopySubBuffer copySubBuffer_ = nullptr;
   void* display_ = nullptr;
   unsigned long drawable_ = 0;
+  // The size the GL library was last shown by a full swap: the back buffer a sub-buffer copy
+  // reads from has this size, whatever SDL says the window's size is by now.
+  int bufferWidth_ = 0;
+  int bufferHeight_ = 0;
 };
 
 }  // namespace Engine
