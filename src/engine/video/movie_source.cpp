@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -35,6 +36,16 @@ void QuietenFFmpeg() {
 }
 
 double Seconds(std::int64_t value, AVRational base) { return static_cast<double>(value) * av_q2d(base); }
+
+// The containers of the movie file names (.mp4, .webm, .mkv, .ogv). Others FFmpeg knows would
+// take a game's file as a list of further files (a concat script, a playlist) and open those
+// from the working folder or the network on the game's behalf.
+constexpr const char* kContainers = "mov,matroska,ogg";
+
+// Nothing is opened beside the movie's own bytes.
+int RefuseOtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
+}
 
 }  // namespace
 
@@ -138,8 +149,11 @@ std::optional<MovieInfo> MovieSource::Open(std::shared_ptr<const Bytes> bytes) {
   if (!c.input->Context() || !c.format) return Fail("out of memory"), std::nullopt;
   c.format->pb = c.input->Context();
   c.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  c.format->io_open = RefuseOtherFiles;
+  c.format->format_whitelist = av_strdup(kContainers);
+  if (!c.format->format_whitelist) return Fail("out of memory"), std::nullopt;
   if (const int result = avformat_open_input(&c.format, nullptr, nullptr, nullptr); result < 0) {
-    return Fail("not a movie file: " + ErrorText(result)), std::nullopt;
+    return Fail("not a movie file (MP4, WebM, Matroska or Ogg): " + ErrorText(result)), std::nullopt;
   }
   if (avformat_find_stream_info(c.format, nullptr) < 0) return Fail("the movie's streams cannot be read"), std::nullopt;
   c.videoIndex = av_find_best_stream(c.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
