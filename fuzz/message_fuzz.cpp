@@ -11,7 +11,8 @@
 // Besides memory errors it traps when a guarantee breaks: breaking only adds line breaks, and
 // a broken text lays out in the lines it was broken into; a cut text has at most the lines
 // asked for; every step of the reveal holds every letter of the text (those not yet revealed
-// are invisible, so the layout stays put) and the complete text shows exactly the letters.
+// are invisible, so the layout stays put), the complete text shows exactly the letters, and
+// the click-wait mark is said to show only while it does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -148,7 +149,10 @@ struct Window {
     const std::string& shown = visible->Value();
     if (shown.empty() || (controller->DisplayItemNum() == 0 && !controller->IsFinish)) return;
     std::string plain = RichText::Strip(shown);
-    if (plain.ends_with(kClickWaitMark) && controller->IsFinish) plain.resize(plain.size() - kClickWaitMark.size());
+    if (controller->IsShowClickWait()) {
+      Check(plain.ends_with(kClickWaitMark));
+      plain.resize(plain.size() - kClickWaitMark.size());
+    }
     Check(plain == all->Value());
   }
 
