@@ -7,6 +7,10 @@
 // size within the limits and a usable frame rate; pictures are written into exactly the
 // buffer the sinks gave (guard bytes after it stay untouched) and have finite times; sound
 // comes in blocks of at least one frame; after the end or an error nothing more comes.
+//
+// A movie that opens is then played as a headless run plays it, its decoding thread a few
+// pictures ahead and each game frame waiting for its picture, for a bounded number of frames:
+// the frame shown never runs past the movie's frame count.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/video/ffmpeg_video_player.h"
 #include "engine/video/movie_source.h"
 #include "engine/video/yuv_picture.h"
 #include "quiet_log.h"
@@ -27,6 +32,7 @@ constexpr int kMaxSteps = 512;
 constexpr int kMaxPictures = 24;
 constexpr std::size_t kGuardBytes = 64;
 constexpr std::uint8_t kGuard = 0xA5;
+constexpr int kPlayedFrames = 90;
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
@@ -86,5 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(source.Step(sinks) != MovieSource::Status::More);
     Check(pictures == before);
   }
+
+  Engine::Video::FFmpegVideoPlayer player({.renderer = nullptr, .mixer = nullptr, .deterministic = true, .queueFrames = 4});
+  player.Open(bytes, "fuzz");
+  player.Prepare();
+  Check(player.IsPrepared());
+  player.Play();
+  for (int frame = 0; frame < kPlayedFrames && player.IsPlaying(); ++frame) {
+    player.Update(1.0 / 30.0);
+    Check(player.CurrentFrame() >= 0 && player.CurrentFrame() <= player.FrameCount());
+  }
+  player.Stop();
   return 0;
 }
