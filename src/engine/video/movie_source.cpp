@@ -60,6 +60,9 @@ struct MovieSource::Codecs {
   SwrContext* resampler = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
+  // What the scaler writes, in FFmpeg's own padded planes: it writes past the end of a row
+  // (and so past the end of tight planes) for some sizes and forms.
+  AVFrame* scaled = nullptr;
   MovieInfo info;
   double startTime = 0;  // of the whole file, in seconds: pictures and sound count from here
   double frameSeconds = 1.0 / 30.0;
@@ -71,6 +74,7 @@ struct MovieSource::Codecs {
     sws_freeContext(scaler);
     swr_free(&resampler);
     av_frame_free(&frame);
+    av_frame_free(&scaled);
     av_packet_free(&packet);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
@@ -222,6 +226,17 @@ bool PrepareScaler(MovieSource::Codecs& c, const AVFrame& frame, YuvColor color)
                                   c.info.width, c.info.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
   if (!c.scaler) return false;
+  if (!c.scaled) {
+    c.scaled = av_frame_alloc();
+    if (!c.scaled) return false;
+    c.scaled->format = AV_PIX_FMT_YUV420P;
+    c.scaled->width = c.info.width;
+    c.scaled->height = c.info.height;
+    if (av_frame_get_buffer(c.scaled, 0) < 0) {
+      av_frame_free(&c.scaled);
+      return false;
+    }
+  }
   const int space = color.matrix == YuvMatrix::Bt709    ? SWS_CS_ITU709
                     : color.matrix == YuvMatrix::Bt2020 ? SWS_CS_BT2020
                                                         : SWS_CS_ITU601;
@@ -232,17 +247,17 @@ bool PrepareScaler(MovieSource::Codecs& c, const AVFrame& frame, YuvColor color)
 }
 
 void WritePlanes(MovieSource::Codecs& c, const AVFrame& frame, bool asDecoded, std::uint8_t* buffer) {
-  const YuvLayout layout{c.info.width, c.info.height};
-  std::uint8_t* planes[4] = {buffer, buffer + layout.UOffset(), buffer + layout.VOffset(), nullptr};
-  int strides[4] = {layout.width, layout.ChromaWidth(), layout.ChromaWidth(), 0};
+  const AVFrame* from = &frame;
   if (!asDecoded) {
-    sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
-    return;
+    sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, c.scaled->data, c.scaled->linesize);
+    from = c.scaled;
   }
-  av_image_copy_plane(planes[0], strides[0], frame.data[0], frame.linesize[0], layout.width, layout.height);
+  const YuvLayout layout{c.info.width, c.info.height};
+  av_image_copy_plane(buffer, layout.width, from->data[0], from->linesize[0], layout.width, layout.height);
+  const std::size_t offsets[2] = {layout.UOffset(), layout.VOffset()};
   for (int plane = 1; plane < 3; ++plane) {
-    av_image_copy_plane(planes[plane], strides[plane], frame.data[plane], frame.linesize[plane], layout.ChromaWidth(),
-                        layout.ChromaHeight());
+    av_image_copy_plane(buffer + offsets[plane - 1], layout.ChromaWidth(), from->data[plane], from->linesize[plane],
+                        layout.ChromaWidth(), layout.ChromaHeight());
   }
 }
 

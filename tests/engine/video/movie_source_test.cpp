@@ -1,10 +1,11 @@
 // What the demuxer takes as a movie: the containers of the movie file names, and nothing that
-// reads other files on the game's behalf.
+// reads other files on the game's behalf; and where its pictures go.
 #include "engine/video/movie_source.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,7 +46,29 @@ TEST_P(EveryContainer, Opens) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EveryContainer,
                          ::testing::Values("stripes_h264_aac.mp4", "stripes_vp9_opus.webm", "tiny_mjpeg_odd.mkv",
-                                           "tiny_theora_vorbis.ogv"));
+                                           "tiny_theora_vorbis.ogv", "tiny_ffv1_444_5x7.mkv"));
+
+// Pictures that are not 4:2:0 at the movie's size go through the scaler: what it writes must
+// stay inside the buffer the decoder gave, whatever the picture's size.
+TEST_P(EveryContainer, PicturesStayInTheirBuffer) {
+  MovieSource source;
+  const auto info = source.Open(Fixture(GetParam()));
+  ASSERT_TRUE(info.has_value()) << source.Error();
+  constexpr std::size_t kGuardBytes = 64;
+  const std::size_t size = YuvLayout{info->width, info->height}.TotalBytes();
+  Bytes buffer(size + kGuardBytes, 0xA5);
+  int pictures = 0;
+  MovieSource::Sinks sinks;
+  sinks.pictureBuffer = [&] { return buffer.data(); };
+  sinks.pictureDone = [&](double, YuvColor) {
+    ++pictures;
+    EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.end(), 0xA5), kGuardBytes)
+        << "picture " << pictures;
+  };
+  sinks.sound = [](const float*, int, double) { return true; };
+  for (int step = 0; step < 1000 && source.Step(sinks) == MovieSource::Status::More; ++step) {}
+  EXPECT_GT(pictures, 0);
+}
 
 // The working folder of the process for the life of the object.
 class InFolder {
