@@ -106,6 +106,9 @@ AVCodecContext* OpenDecoder(AVStream* stream, std::string& error) {
   }
   context->thread_count = 2;
   context->pkt_timebase = stream->time_base;
+  // A damaged stream may claim pictures far larger than its header; the decoder refuses those
+  // before allocating them (a picture of the largest size the player takes still decodes).
+  context->max_pixels = static_cast<std::int64_t>(MovieSource::kMaxSide) * MovieSource::kMaxSide;
   if (const int result = avcodec_open2(context, codec, nullptr); result < 0) {
     avcodec_free_context(&context);
     error = "cannot open the decoder: " + ErrorText(result);

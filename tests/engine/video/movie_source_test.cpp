@@ -70,6 +70,16 @@ TEST_P(EveryContainer, PicturesStayInTheirBuffer) {
   EXPECT_GT(pictures, 0);
 }
 
+// A damaged stream whose pictures claim 13856 x 8192 under a header of 32 x 32 would cost
+// 170 MB a picture to decode and scale down; pictures over the size limit are refused instead.
+TEST(MovieSource, PicturesOverTheSizeLimitAreNotDecoded) {
+  MovieSource source;
+  const auto info = source.Open(Fixture("huge_pictures_small_header.webm"));
+  ASSERT_TRUE(info.has_value()) << source.Error();
+  EXPECT_EQ(info->width, 32);
+  EXPECT_EQ(Pictures(source, *info), 0);
+}
+
 // The working folder of the process for the life of the object.
 class InFolder {
  public:
