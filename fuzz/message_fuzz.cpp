@@ -6,7 +6,8 @@
 // The input is two bytes of options, the first for the reveal (read before, continued text,
 // click wait, a second message continuing the first, the speed, skip and auto), the second for
 // the line breaking (font size and width), then pieces split at zero bytes: the message, the
-// continuing message when asked for, then pairs of a word and its reading.
+// continuing message when asked for, then pairs of a word and its reading; malformed UTF-8 in
+// them becomes U+FFFD first, as the script reader makes it.
 //
 // Besides memory errors it traps when a guarantee breaks: breaking only adds line breaks, and
 // a broken text lays out in the lines it was broken into; a cut text has at most the lines
@@ -53,11 +54,12 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-std::vector<std::string_view> Pieces(std::string_view text) {
-  std::vector<std::string_view> pieces;
+// The pieces as the script reader hands them on: malformed UTF-8 has become U+FFFD.
+std::vector<std::string> Pieces(std::string_view text) {
+  std::vector<std::string> pieces;
   for (;;) {
     const std::size_t zero = text.find('\0');
-    pieces.push_back(text.substr(0, zero));
+    pieces.push_back(Engine::Utf8::Sanitize(text.substr(0, zero)));
     if (zero == std::string_view::npos) return pieces;
     text.remove_prefix(zero + 1);
   }
@@ -201,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const unsigned options = data[0];
   const unsigned layout = data[1];
-  const std::vector<std::string_view> pieces = Pieces(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
+  const std::vector<std::string> pieces = Pieces(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
   const std::string_view first = pieces[0];
   const bool continued = (options & 8u) != 0;
   const std::string_view second = continued && pieces.size() > 1 ? pieces[1] : std::string_view();
