@@ -172,6 +172,7 @@ void MessageController::ResetText() {
   formatedText_.clear();
   if (parts_.uiText != nullptr) SetVisible("");
   clickWaitEvent_.Dispose();
+  isShowClickWait_ = false;
   SetRunning(false);
 }
 

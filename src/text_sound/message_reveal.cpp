@@ -111,6 +111,12 @@ std::string MessageController::StepText(int index) const {
 
 void MessageController::ShowTextInOrder(float interval, bool isClickWait) {
   showTextEvent_.Dispose();
+  // The mark of the text before goes as this reveal starts; a continued run keeps its letters.
+  clickWaitEvent_.Dispose();
+  if (isShowClickWait_) {
+    isShowClickWait_ = false;
+    if (revealOffset_ > 0 && !displayTextList_.empty()) SetVisible(StepText(0));
+  }
   if (interval < kInstantInterval) {
     FinishReveal(interval, isClickWait);
     return;

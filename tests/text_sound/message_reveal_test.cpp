@@ -154,6 +154,36 @@ TEST_F(MessageRevealTest, TheClickWaitMarkBlinksButNeverInAutoMode) {
   EXPECT_EQ(Shown(), "うえ");
 }
 
+// The state dump reports the mark from IsShowClickWait: it must say what the text shows, also
+// once the next message has taken over from a blinking mark.
+TEST_F(MessageRevealTest, TheMarkIsReportedShownExactlyWhileItShows) {
+  const auto agree = [this](const char* when) {
+    EXPECT_EQ(controller->IsShowClickWait(), Shown().ends_with("\u25BC")) << when << ": " << Shown();
+  };
+  Reveal("あい", 0.001f, true);
+  agree("the mark after the text");
+  Reveal("うえお", 0.05f, true);
+  for (int frame = 0; frame < 10; ++frame, Frames(1)) agree("the next message revealing");
+  ASSERT_GT(FramesUntilFinished(), 0);
+  agree("the next message complete");
+  controller->ResetText();
+  agree("after a reset");
+  // A run continued after a click: the letters shown stay, the mark goes as the next part starts.
+  interval = 0.05f;
+  controller->SetMessage("さし", false, true, true);
+  ASSERT_GT(FramesUntilFinished(), 0);
+  for (int frame = 0; frame < 60 && !controller->IsShowClickWait(); ++frame) Frames(1);
+  controller->SetMessage("すせ", false, false, true);
+  for (int frame = 0; frame < 10; ++frame, Frames(1)) {
+    agree("a continued run revealing");
+    EXPECT_EQ(Plain(Shown()).substr(0, std::string("さし").size()), "さし") << frame;
+  }
+  Reveal("か", 0.001f, true);
+  autoMode = true;
+  Reveal("きく", 0.016f, true);
+  for (int frame = 0; frame < 60; ++frame, Frames(1)) agree("in auto mode");
+}
+
 TEST_F(MessageRevealTest, ResetTextEndsTheBlinking) {
   Reveal("あい", 0.001f, true);
   controller->ResetText();

@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -36,6 +37,16 @@ void QuietenFFmpeg() {
 
 double Seconds(std::int64_t value, AVRational base) { return static_cast<double>(value) * av_q2d(base); }
 
+// The containers of the movie file names (.mp4, .webm, .mkv, .ogv). Others FFmpeg knows would
+// take a game's file as a list of further files (a concat script, a playlist) and open those
+// from the working folder or the network on the game's behalf.
+constexpr const char* kContainers = "mov,matroska,ogg";
+
+// Nothing is opened beside the movie's own bytes.
+int RefuseOtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
+}
+
 }  // namespace
 
 struct MovieSource::Codecs {
@@ -49,6 +60,9 @@ struct MovieSource::Codecs {
   SwrContext* resampler = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
+  // What the scaler writes, in FFmpeg's own padded planes: it writes past the end of a row
+  // (and so past the end of tight planes) for some sizes and forms.
+  AVFrame* scaled = nullptr;
   MovieInfo info;
   double startTime = 0;  // of the whole file, in seconds: pictures and sound count from here
   double frameSeconds = 1.0 / 30.0;
@@ -60,6 +74,7 @@ struct MovieSource::Codecs {
     sws_freeContext(scaler);
     swr_free(&resampler);
     av_frame_free(&frame);
+    av_frame_free(&scaled);
     av_packet_free(&packet);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
@@ -91,6 +106,9 @@ AVCodecContext* OpenDecoder(AVStream* stream, std::string& error) {
   }
   context->thread_count = 2;
   context->pkt_timebase = stream->time_base;
+  // A damaged stream may claim pictures far larger than its header; the decoder refuses those
+  // before allocating them (a picture of the largest size the player takes still decodes).
+  context->max_pixels = static_cast<std::int64_t>(MovieSource::kMaxSide) * MovieSource::kMaxSide;
   if (const int result = avcodec_open2(context, codec, nullptr); result < 0) {
     avcodec_free_context(&context);
     error = "cannot open the decoder: " + ErrorText(result);
@@ -138,8 +156,11 @@ std::optional<MovieInfo> MovieSource::Open(std::shared_ptr<const Bytes> bytes) {
   if (!c.input->Context() || !c.format) return Fail("out of memory"), std::nullopt;
   c.format->pb = c.input->Context();
   c.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  c.format->io_open = RefuseOtherFiles;
+  c.format->format_whitelist = av_strdup(kContainers);
+  if (!c.format->format_whitelist) return Fail("out of memory"), std::nullopt;
   if (const int result = avformat_open_input(&c.format, nullptr, nullptr, nullptr); result < 0) {
-    return Fail("not a movie file: " + ErrorText(result)), std::nullopt;
+    return Fail("not a movie file (MP4, WebM, Matroska or Ogg): " + ErrorText(result)), std::nullopt;
   }
   if (avformat_find_stream_info(c.format, nullptr) < 0) return Fail("the movie's streams cannot be read"), std::nullopt;
   c.videoIndex = av_find_best_stream(c.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -208,6 +229,17 @@ bool PrepareScaler(MovieSource::Codecs& c, const AVFrame& frame, YuvColor color)
                                   c.info.width, c.info.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
   if (!c.scaler) return false;
+  if (!c.scaled) {
+    c.scaled = av_frame_alloc();
+    if (!c.scaled) return false;
+    c.scaled->format = AV_PIX_FMT_YUV420P;
+    c.scaled->width = c.info.width;
+    c.scaled->height = c.info.height;
+    if (av_frame_get_buffer(c.scaled, 0) < 0) {
+      av_frame_free(&c.scaled);
+      return false;
+    }
+  }
   const int space = color.matrix == YuvMatrix::Bt709    ? SWS_CS_ITU709
                     : color.matrix == YuvMatrix::Bt2020 ? SWS_CS_BT2020
                                                         : SWS_CS_ITU601;
@@ -218,17 +250,17 @@ bool PrepareScaler(MovieSource::Codecs& c, const AVFrame& frame, YuvColor color)
 }
 
 void WritePlanes(MovieSource::Codecs& c, const AVFrame& frame, bool asDecoded, std::uint8_t* buffer) {
-  const YuvLayout layout{c.info.width, c.info.height};
-  std::uint8_t* planes[4] = {buffer, buffer + layout.UOffset(), buffer + layout.VOffset(), nullptr};
-  int strides[4] = {layout.width, layout.ChromaWidth(), layout.ChromaWidth(), 0};
+  const AVFrame* from = &frame;
   if (!asDecoded) {
-    sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
-    return;
+    sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, c.scaled->data, c.scaled->linesize);
+    from = c.scaled;
   }
-  av_image_copy_plane(planes[0], strides[0], frame.data[0], frame.linesize[0], layout.width, layout.height);
+  const YuvLayout layout{c.info.width, c.info.height};
+  av_image_copy_plane(buffer, layout.width, from->data[0], from->linesize[0], layout.width, layout.height);
+  const std::size_t offsets[2] = {layout.UOffset(), layout.VOffset()};
   for (int plane = 1; plane < 3; ++plane) {
-    av_image_copy_plane(planes[plane], strides[plane], frame.data[plane], frame.linesize[plane], layout.ChromaWidth(),
-                        layout.ChromaHeight());
+    av_image_copy_plane(buffer + offsets[plane - 1], layout.ChromaWidth(), from->data[plane], from->linesize[plane],
+                        layout.ChromaWidth(), layout.ChromaHeight());
   }
 }
 
