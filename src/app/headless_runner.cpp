@@ -338,11 +338,17 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
     if (Problem p = report->Finish(ended, game.string(), config.title); !p.empty()) return fail(p);
     TellWhereTheReportIs(options, *report, out);
   }
-  if (options.untilEnd && !ended && !(windowed && display->Platform().QuitRequested())) {
+  // Only the frames asked for with --frames are a normal end; a run stopped short of the
+  // game's end by --until-end's limit or by the built-in one is not what was asked.
+  const bool closedByPlayer = windowed && display->Platform().QuitRequested();
+  if (ended || closedByPlayer || (options.frames >= 0 && !options.untilEnd)) return 0;
+  if (options.untilEnd) {
     err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";
-    return 1;
+  } else {
+    err << "advplay: the run stopped at the built-in limit of " << loop.frameLimit
+        << " frames (an hour of game time) before the scenario ended; give --frames N to stop sooner or --until-end to play on\n";
   }
-  return 0;
+  return 1;
 }
 
 }  // namespace

@@ -83,13 +83,15 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   std::int64_t frames = 0;
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
     display.HandleEvents(GameScreenListeners(game));
-    // While the player skips, run as many logical frames as fit the frame's budget.
+    // While the player skips, run as many logical frames as fit the frame's budget; a capture
+    // waiting for the drawn frame stops the run ahead, so that it costs the same logical frames
+    // as in a run that draws every frame.
     const double start = clock.Now();
     do {
       game.RunFrame();
       if (options.audio) options.audio->EndFrame();
       ++frames;
-    } while (manager.Skip > 0 && frames < options.frameLimit && !game.Ended() &&
+    } while (manager.Skip > 0 && !game.WaitsForFrameEnd() && frames < options.frameLimit && !game.Ended() &&
              clock.Now() - start < kSkipBudgetSeconds);
     if (options.observer) options.observer->WantsPicture(game.Frame());
     display.Draw();

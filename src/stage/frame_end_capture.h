@@ -17,10 +17,15 @@ class FrameEndCapture final : public IScreenCapture {
   explicit FrameEndCapture(Engine::FrameLoop& loop, Grab grab = {}) : loop_(loop), grab_(std::move(grab)) {}
 
   void Capture(std::function<void(Engine::Render::TextureId)> done) override;
+  // A capture has been asked for and not yet grabbed: a loop that runs logical frames ahead
+  // of drawing must draw and end the frame now, or the capture would cost more logical
+  // frames than the two it costs when every frame is drawn.
+  bool WaitsForFrameEnd() const { return waiting_ > 0; }
 
  private:
   Engine::FrameLoop& loop_;
   Grab grab_;
+  int waiting_ = 0;
 };
 
 }  // namespace ADV::Stage

@@ -95,6 +95,9 @@ class HeadlessGame {
   // One frame: this frame's input, the auto player, then the loop's logical frame; the
   // caller draws if it wants to and ends the frame (the loop's EndFrame).
   void RunFrame();
+  // The stage waits for the frame to be drawn (a transition's capture): the caller draws and
+  // ends the frame before it runs the next one.
+  bool WaitsForFrameEnd() const { return capture_ && capture_->WaitsForFrameEnd(); }
   // Whole frames, drawing nothing, until the game screen has closed or `maxFrames` have
   // passed; true when it closed.
   bool RunUntilEnd(std::int64_t maxFrames);
