@@ -101,6 +101,33 @@ TEST_F(Runner, UntilEndThatDoesNotEndIsAFailure) {
   EXPECT_EQ(Run(), 0) << "the auto player taps the message away";
 }
 
+// Short of the scenario's end, only the frames asked for are a normal end: a run the built-in
+// limit stops fails and says which limit it was.
+TEST_F(Runner, TheBuiltInFrameLimitIsAFailureAndFramesAskedForAreNot) {
+  options_.script = "never";
+  options_.untilEnd = false;
+  std::ofstream(temp_ / "input.txt") << "# nothing answers the wait\n";
+  options_.inputFile = (temp_ / "input.txt").string();
+  const std::string builtIn = "the built-in limit of " + std::to_string(App::HeadlessRunner::kDefaultFrameLimit) + " frames";
+  const struct {
+    std::int64_t frames;
+    int status;
+    std::int64_t stoppedAt;
+  } cases[] = {
+      {-1, 1, App::HeadlessRunner::kDefaultFrameLimit},
+      {300, 0, 300},
+  };
+  for (const auto& c : cases) {
+    err_.str("");
+    options_.frames = c.frames;
+    EXPECT_EQ(Run(), c.status) << "--frames " << c.frames << ": " << err_.str();
+    EXPECT_EQ(err_.str().find(builtIn) != std::string::npos, c.status != 0) << err_.str();
+    const Json dump = Dump();
+    EXPECT_EQ(dump["frame"], c.stoppedAt);
+    EXPECT_FALSE(dump["ended"]);
+  }
+}
+
 TEST_F(Runner, AudioOutHoldsEightHundredFramesOfSoundPerGameFrame) {
   options_.script = "tap";
   options_.untilEnd = false;

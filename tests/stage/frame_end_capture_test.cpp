@@ -1,5 +1,6 @@
 // The capture's timing: whenever it is asked for, the grab happens at the second end of a drawn
-// frame from then, once; without a grab the same moment brings an invalid texture.
+// frame from then, once, and the capture says it waits until then; without a grab the same
+// moment brings an invalid texture.
 #include "stage/frame_end_capture.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ TEST(FrameEndCapture, GrabsAtTheSecondEndOfFrame) {
       for (int frame = 1; frame <= 5; ++frame) {
         loop.StepFrame();
         EXPECT_EQ(got.has_value(), frame >= expectedAt) << static_cast<int>(asked) << " frame " << frame;
+        // Until its grab the capture says it waits: a loop running frames ahead then draws.
+        EXPECT_EQ(capture.WaitsForFrameEnd(), !got.has_value()) << static_cast<int>(asked) << " frame " << frame;
       }
       EXPECT_EQ(grabs, drawn ? 1 : 0);
       ASSERT_TRUE(got.has_value());
