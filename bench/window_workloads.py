@@ -8,9 +8,11 @@ GAMES is the folder bench/make_window_workloads.py wrote; WORKLOAD is w1 … w4 
 "On screen" is read from the X screen (the window is the whole 1280 × 720 screen, at 0, 0) every
 few milliseconds through Xlib: the marker square of the expected background (N, 48, 96) in the
 middle of its place, and ink in the message window's text area (pixels whose green is above 180:
-the text's colours; the window's ground is dark). Times count from just before the process is
-started. Peak RSS is the kernel's VmHWM read just before the run is ended (W1, W3, W4) or as the
-process exits (W2, from its rusage). CPU is utime + stime of /proc/PID/stat over 10 s.
+the text's colours; the window's ground is dark): "time" is when both first hold, "line
+complete" (W1, W4) when the text area last changed before it stayed the same for 0.3 s. Times
+count from just before the process is started. Peak RSS is the kernel's VmHWM read just before
+the run is ended (W1, W3, W4) or as the process exits (W2, from its rusage). CPU is utime +
+stime of /proc/PID/stat (all threads) over 10 s.
 """
 import ctypes
 import os
@@ -28,6 +30,7 @@ TEXT_BOX = (104, 528, 1040, 130)     # the message window's text area, clear of 
 INK_GREEN = 180
 INK_PIXELS = 40                      # a glyph or two
 POLL_SECONDS = 0.002
+STILL_SECONDS = 0.3
 W3_SECONDS = 10.0
 SAVE_LINE = 50003
 SAVE_BACKGROUND = SAVE_LINE // 500 + 1
@@ -122,7 +125,7 @@ class Run:
         return time.monotonic() - self.start
 
     def wait_on_screen(self, screen, background, limit=60.0):
-        """Seconds from the start until the marker and the text show together."""
+        """Seconds from the start until the marker and the text's first letters show together."""
         while self.elapsed() < limit:
             if self.process.poll() is not None:
                 raise RuntimeError(f"advplay ended early with status {self.process.returncode}")
@@ -130,6 +133,19 @@ class Run:
                 return self.elapsed()
             time.sleep(POLL_SECONDS)
         raise RuntimeError(f"the marker of bg{background} and the text did not show in {limit:.0f} s")
+
+    def wait_line_complete(self, screen, limit=60.0):
+        """Seconds from the start until the text area last changed, once it has stayed the same
+        for STILL_SECONDS (the letters appear a frame or two apart)."""
+        ink, changed = screen.ink(), self.elapsed()
+        while self.elapsed() < limit:
+            time.sleep(POLL_SECONDS)
+            now = screen.ink()
+            if now != ink:
+                ink, changed = now, self.elapsed()
+            elif self.elapsed() - changed >= STILL_SECONDS:
+                return changed
+        raise RuntimeError(f"the text did not come to rest in {limit:.0f} s")
 
     def wait_exit(self, limit):
         deadline = time.monotonic() + limit
@@ -172,7 +188,8 @@ def w1(ctx):
     run = ctx.start("w1", [])
     try:
         seconds = run.wait_on_screen(ctx.screen, 1)
-        return {"s": seconds, "peak MB": vm_hwm_kb(run.process.pid) / 1024}
+        complete = run.wait_line_complete(ctx.screen)
+        return {"s": seconds, "line s": complete, "peak MB": vm_hwm_kb(run.process.pid) / 1024}
     finally:
         run.stop()
 
@@ -225,7 +242,8 @@ def w4(ctx):
     run = ctx.start("w4", ["--input", input_file(ctx.work, "load.txt", ["1 load 1"])], ctx.save)
     try:
         seconds = run.wait_on_screen(ctx.screen, SAVE_BACKGROUND)
-        return {"s": seconds, "peak MB": vm_hwm_kb(run.process.pid) / 1024}
+        complete = run.wait_line_complete(ctx.screen)
+        return {"s": seconds, "line s": complete, "peak MB": vm_hwm_kb(run.process.pid) / 1024}
     finally:
         run.stop()
 
@@ -263,8 +281,8 @@ def main():
     work = tempfile.mkdtemp(prefix="advplay-window-bench-")
     ctx = Context(app, games, work)
     print(f"medians of {runs} runs after one warm-up, (min–max)")
-    print("| Workload | time s | peak RSS MB | CPU % of a core | RSS MB |")
-    print("|---|---|---|---|---|")
+    print("| Workload | time s | line complete s | peak RSS MB | CPU % of a core | RSS MB |")
+    print("|---|---|---|---|---|---|")
     failed = False
     for name in chosen:
         title, measure = WORKLOADS[name]
@@ -284,7 +302,7 @@ def main():
             failed = True
             continue
         cells = []
-        for key, digits in (("s", 3), ("peak MB", 1), ("CPU %", 2), ("RSS MB", 1)):
+        for key, digits in (("s", 3), ("line s", 3), ("peak MB", 1), ("CPU %", 2), ("RSS MB", 1)):
             cells.append(summary([r[key] for r in results], digits) if key in results[0] else "")
         print(f"| {title} | " + " | ".join(cells) + " |", flush=True)
     if not failed:
