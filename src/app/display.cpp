@@ -1,7 +1,9 @@
 #include "app/display.h"
 
 #include <fstream>
+#include <utility>
 
+#include "app/process_clock.h"
 #include "app/texture_use.h"
 #include "engine/core/log.h"
 #include "engine/image/image.h"
@@ -15,6 +17,7 @@ Display::OpenResult Display::Open(bool headless, const std::string& title) {
   if (!title.empty()) options.title = title;
   auto opened = Engine::Platform::Open(options);
   if (!opened.platform) return {nullptr, opened.error};
+  ProcessClock::Mark("window and GL context made");
   std::unique_ptr<Display> display(new Display());
   display->platform_ = std::move(opened.platform);
   const Engine::WindowSize drawable = display->platform_->DrawableSize();
@@ -22,12 +25,14 @@ Display::OpenResult Display::Open(bool headless, const std::string& title) {
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
+  ProcessClock::Mark("renderer made");
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
   // What the canvas holds is what is in use: a new scene releases the rest.
   display->textures_->SetUsageScan([canvas = &display->canvas_](const ResourceTextureProvider::Visit& visit) {
     VisitUsedTextures(canvas->Root(), visit);
   });
   display->UseFont("");
+  ProcessClock::Mark("fonts loaded");
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
 }
@@ -110,12 +115,14 @@ void Display::Draw() {
   // the frame is carried out now, as a window's swap would, so frames do not pile up queued.
   if (platform_->Headless()) {
     renderer_->Finish();
+    if (!std::exchange(drawnOnce_, true)) ProcessClock::Mark("first frame drawn");
     return;
   }
   if (renderer_->PresentPending()) {
     // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
     const Engine::Render::RectI changed = renderer_->Present();
     platform_->SwapBuffers(changed);
+    if (!std::exchange(drawnOnce_, true)) ProcessClock::Mark("first frame drawn");
   }
 }
 

@@ -72,6 +72,7 @@ class Display {
   std::unique_ptr<Engine::Text::TextEngine> text_;  // after the renderer: its atlas goes first
   Engine::UI::Canvas canvas_;
   Engine::Render::DrawList list_;
+  bool drawnOnce_ = false;  // for the start-up marks
 };
 
 }  // namespace App
