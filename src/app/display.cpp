@@ -1,6 +1,7 @@
 #include "app/display.h"
 
 #include <fstream>
+#include <future>
 #include <utility>
 
 #include "app/process_clock.h"
@@ -11,7 +12,12 @@
 
 namespace App {
 
-Display::OpenResult Display::Open(bool headless, const std::string& title) {
+Display::OpenResult Display::Open(bool headless, const std::string& font, const std::string& title) {
+  // Finding the fonts (fontconfig reads its whole configuration) needs no window: it is done
+  // while the window and its GL context are made. Only paths are looked up there; nothing
+  // there logs.
+  std::future<std::vector<std::string>> fontPaths =
+      std::async(std::launch::async, [font] { return Engine::Text::FontSet::PathsFor(font); });
   Engine::PlatformOptions options;
   options.headless = headless;
   if (!title.empty()) options.title = title;
@@ -31,26 +37,27 @@ Display::OpenResult Display::Open(bool headless, const std::string& title) {
   display->textures_->SetUsageScan([canvas = &display->canvas_](const ResourceTextureProvider::Visit& visit) {
     VisitUsedTextures(canvas->Root(), visit);
   });
-  display->UseFont("");
+  display->UseFonts(fontPaths.get());
   ProcessClock::Mark("fonts loaded");
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
 }
 
 Display::OpenResult Display::OpenWindowOrHeadless(bool headless, const std::string& font, const std::string& title) {
-  OpenResult opened = Open(headless, title);
+  OpenResult opened = Open(headless, font, title);
   if (!opened.display && !headless) {
     Engine::Log::Info("no window (" + opened.error + "): running headless");
-    opened = Open(true, title);
+    opened = Open(true, font, title);
   }
-  if (opened.display && !font.empty()) opened.display->UseFont(font);
   return opened;
 }
 
 Display::~Display() { canvas_.TextShaper(nullptr); }
 
-void Display::UseFont(const std::string& gameFont) {
-  auto loaded = Engine::Text::FontSet::Load(Engine::Text::FontSet::PathsFor(gameFont));
+void Display::UseFont(const std::string& gameFont) { UseFonts(Engine::Text::FontSet::PathsFor(gameFont)); }
+
+void Display::UseFonts(const std::vector<std::string>& paths) {
+  auto loaded = Engine::Text::FontSet::Load(paths);
   if (!loaded.fonts) {
     Engine::Log::Warning("texts are drawn as boxes: " + loaded.error);
     return;
