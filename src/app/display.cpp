@@ -1,7 +1,10 @@
 #include "app/display.h"
 
 #include <fstream>
+#include <future>
+#include <utility>
 
+#include "app/process_clock.h"
 #include "app/texture_use.h"
 #include "engine/core/log.h"
 #include "engine/image/image.h"
@@ -9,12 +12,18 @@
 
 namespace App {
 
-Display::OpenResult Display::Open(bool headless, const std::string& title) {
+Display::OpenResult Display::Open(bool headless, const std::string& font, const std::string& title) {
+  // Finding the fonts (fontconfig reads its whole configuration) needs no window: it is done
+  // while the window and its GL context are made. Only paths are looked up there; nothing
+  // there logs.
+  std::future<std::vector<std::string>> fontPaths =
+      std::async(std::launch::async, [font] { return Engine::Text::FontSet::PathsFor(font); });
   Engine::PlatformOptions options;
   options.headless = headless;
   if (!title.empty()) options.title = title;
   auto opened = Engine::Platform::Open(options);
   if (!opened.platform) return {nullptr, opened.error};
+  ProcessClock::Mark("window and GL context made");
   std::unique_ptr<Display> display(new Display());
   display->platform_ = std::move(opened.platform);
   const Engine::WindowSize drawable = display->platform_->DrawableSize();
@@ -22,30 +31,33 @@ Display::OpenResult Display::Open(bool headless, const std::string& title) {
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
+  ProcessClock::Mark("renderer made");
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
   // What the canvas holds is what is in use: a new scene releases the rest.
   display->textures_->SetUsageScan([canvas = &display->canvas_](const ResourceTextureProvider::Visit& visit) {
     VisitUsedTextures(canvas->Root(), visit);
   });
-  display->UseFont("");
+  display->UseFonts(fontPaths.get());
+  ProcessClock::Mark("fonts loaded");
   if (!headless) display->platform_->SetDisplaySleepAllowed(false);
   return {std::move(display), {}};
 }
 
 Display::OpenResult Display::OpenWindowOrHeadless(bool headless, const std::string& font, const std::string& title) {
-  OpenResult opened = Open(headless, title);
+  OpenResult opened = Open(headless, font, title);
   if (!opened.display && !headless) {
     Engine::Log::Info("no window (" + opened.error + "): running headless");
-    opened = Open(true, title);
+    opened = Open(true, font, title);
   }
-  if (opened.display && !font.empty()) opened.display->UseFont(font);
   return opened;
 }
 
 Display::~Display() { canvas_.TextShaper(nullptr); }
 
-void Display::UseFont(const std::string& gameFont) {
-  auto loaded = Engine::Text::FontSet::Load(Engine::Text::FontSet::PathsFor(gameFont));
+void Display::UseFont(const std::string& gameFont) { UseFonts(Engine::Text::FontSet::PathsFor(gameFont)); }
+
+void Display::UseFonts(const std::vector<std::string>& paths) {
+  auto loaded = Engine::Text::FontSet::Load(paths);
   if (!loaded.fonts) {
     Engine::Log::Warning("texts are drawn as boxes: " + loaded.error);
     return;
@@ -110,12 +122,14 @@ void Display::Draw() {
   // the frame is carried out now, as a window's swap would, so frames do not pile up queued.
   if (platform_->Headless()) {
     renderer_->Finish();
+    if (!std::exchange(drawnOnce_, true)) ProcessClock::Mark("first frame drawn");
     return;
   }
   if (renderer_->PresentPending()) {
     // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
     const Engine::Render::RectI changed = renderer_->Present();
     platform_->SwapBuffers(changed);
+    if (!std::exchange(drawnOnce_, true)) ProcessClock::Mark("first frame drawn");
   }
 }
 

@@ -24,7 +24,8 @@ class Display {
     std::unique_ptr<Display> display;
     std::string error;
   };
-  static OpenResult Open(bool headless, const std::string& title);
+  // A window (offscreen with `headless`) whose texts use `font` (may be empty) and the defaults.
+  static OpenResult Open(bool headless, const std::string& font, const std::string& title);
   // A window unless `headless`; with no display to show one on, the offscreen twin (logged),
   // as on a build machine. `font` (may be empty) is the game's own font file; `title` (empty
   // for the program's name) names the window.
@@ -65,6 +66,8 @@ class Display {
  private:
   Display() = default;
   void Resize(int drawableWidth, int drawableHeight);
+  // The font files, in order (see Engine::Text::FontSet); texts draw boxes when none loads.
+  void UseFonts(const std::vector<std::string>& paths);
 
   std::unique_ptr<Engine::Platform> platform_;
   std::unique_ptr<Engine::Render::GlRenderer> renderer_;
@@ -72,6 +75,7 @@ class Display {
   std::unique_ptr<Engine::Text::TextEngine> text_;  // after the renderer: its atlas goes first
   Engine::UI::Canvas canvas_;
   Engine::Render::DrawList list_;
+  bool drawnOnce_ = false;  // for the start-up marks
 };
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #include "app/game_audio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/open_clip.h"
 #include "engine/audio/wav_writer.h"
@@ -34,20 +35,33 @@ GameAudio::GameAudio(bool windowed, bool capture, std::int64_t captureFrames)
     if (capture) {
       deviceCapture_ = std::make_unique<Engine::Audio::AudioCapture>(captureFrames, Engine::Audio::Mixer::kChannels);
     }
-    device_ = std::make_unique<Engine::Audio::AudioDevice>(*mixer_, deviceCapture_.get());
+    opening_ = std::async(std::launch::async, [mixer = mixer_.get(), capture = deviceCapture_.get()] {
+      return std::make_unique<Engine::Audio::AudioDevice>(*mixer, capture, Engine::Audio::AudioDevice::Notice::Keep);
+    });
   } else {
     offline_ = std::make_unique<Engine::Audio::OfflineAudio>(*mixer_, capture);
   }
 }
 
 // The device stops pulling before the mixer goes.
-GameAudio::~GameAudio() { device_.reset(); }
+GameAudio::~GameAudio() {
+  TakeDevice(true);
+  device_.reset();
+}
+
+void GameAudio::TakeDevice(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  device_ = opening_.get();
+  if (const std::string notice = device_->TakeNotice(); !notice.empty()) Engine::Log::Warning(notice);
+}
 
 void GameAudio::EndFrame() {
   if (offline_) {
     offline_->RenderFrame();
     return;
   }
+  TakeDevice(false);
   if (deviceCapture_ && deviceCapture_->Full() && !toldCaptureFull_) {
     toldCaptureFull_ = true;
     Engine::Log::Info("--audio-out keeps the first " +
@@ -61,6 +75,7 @@ std::string GameAudio::WriteCapture(const std::string& path, bool pcm16) {
   if (offline_) {
     samples = offline_->Captured();
   } else if (deviceCapture_) {
+    TakeDevice(true);
     device_.reset();  // the callback no longer writes into the capture
     samples = deviceCapture_->Samples();
   } else {

@@ -1,10 +1,13 @@
 // The sound of a run: the mixer the game plays through, heard through the sound device in a
 // window (what the device pulled kept for `--audio-out`), or rendered offline 800 frames per game
 // frame in a headless run (deterministic, and kept for `--audio-out`); and the game's sounds
-// loaded by name from its resources.
+// loaded by name from its resources. The device is opened on a thread of its own (finding that
+// there is none can take a tenth of a second), so the first frame does not wait for it: the mixer
+// keeps what the game asks of it until the device pulls.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,9 +50,13 @@ class GameAudio {
   static Engine::Audio::ClipHandle LoadClip(std::string_view name, bool introLoop);
 
  private:
+  // The device once it is open (at once with `wait`), and its notice logged here.
+  void TakeDevice(bool wait);
+
   std::unique_ptr<Engine::Audio::Mixer> mixer_;
   std::unique_ptr<Engine::Audio::AudioCapture> deviceCapture_;
   std::unique_ptr<Engine::Audio::AudioDevice> device_;
+  std::future<std::unique_ptr<Engine::Audio::AudioDevice>> opening_;
   bool toldCaptureFull_ = false;
   std::unique_ptr<Engine::Audio::OfflineAudio> offline_;
 };

@@ -16,6 +16,7 @@
 #include "app/headless/headless_game.h"
 #include "app/headless/no_textures.h"
 #include "app/play_settings_of.h"
+#include "app/process_clock.h"
 #include "app/report_recorder.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
@@ -227,6 +228,7 @@ bool NothingAnswersTheWaits(const RunnerOptions& options, bool windowed) {
 }
 
 int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
+  ProcessClock::Mark("main");
   const RunnerOptions options = WithFoldersChosen(given);
   const auto fail = [&err](const Problem& problem) {
     err << "advplay: " << problem << '\n';
@@ -239,6 +241,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   GameConfig config;
   if (Problem p = ReadConfig(game, config); !p.empty()) return fail(p);
   if (Problem p = StartResources(options, config, game); !p.empty()) return fail(p);
+  ProcessClock::Mark("game folder and file table read");
   // Nothing the interpreter keeps between its screens passes from an earlier run in this process.
   ADV::Manager::ADVManager::ResetClassState();
   const std::string font = GameFontPath(config);
@@ -252,6 +255,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   if (script.empty()) return fail("no script to start: give --script or initialScript in game.json");
   GameScriptResources resources;
   if (!resources.LoadScriptText(script)) return fail("the script does not exist: " + script);
+  ProcessClock::Mark("settings and script read");
   std::vector<InputEvent> input;
   if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);
   LoopOptions loop;
@@ -269,6 +273,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
     Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font, config.title);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
+    ProcessClock::Mark("display open");
   }
   // The game screen is drawn from the game's layout; a run that draws nothing still builds it on
   // a canvas of its own, so that texts reveal and windows fade in the same frames.
@@ -290,6 +295,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   // Made before the game and gone after it: every player the game holds is released first.
   GameAudio audio(windowed, !options.audioOut.empty(),
                   GameAudio::WindowedCaptureFrames(options.frames >= 0 ? options.frames : -1));
+  ProcessClock::Mark("sound started");
   gameOptions.mixer = &audio.Mixer();
   gameOptions.loadClip = GameAudio::LoadClip;
   loop.audio = &audio;
@@ -305,7 +311,9 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   // Read before the game starts; its queued writes reach the disk when it goes, after the game.
   FileSaveStore saves(DataFolder(options, config, game), AppSaveCodec());
   gameOptions.saveStore = &saves;
+  ProcessClock::Mark("save store read");
   HeadlessGame run(std::move(gameOptions), resources);
+  ProcessClock::Mark("game screen made");
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);
   }

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,12 @@ long ProcessClock::PeakRssKb() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+void ProcessClock::Mark(const char* what) {
+  static const bool wanted = std::getenv("ADVPLAY_STARTUP_TIMES") != nullptr;
+  if (!wanted) return;
+  std::fprintf(stderr, "advplay: start-up: %7.1f ms %s (peak RSS %ld kB)\n", MsSinceStart(), what, PeakRssKb());
 }
 
 }  // namespace App

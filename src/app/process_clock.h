@@ -12,6 +12,9 @@ class ProcessClock {
   static double MsSinceStart();
   // The largest resident set the process has had so far, in kilobytes.
   static long PeakRssKb();
+  // With ADVPLAY_STARTUP_TIMES set, one line on standard error: the time since the start and
+  // what the program has just done; nothing otherwise. Where start-up time goes, told from inside.
+  static void Mark(const char* what);
 };
 
 }  // namespace App

@@ -187,11 +187,10 @@ SaveDataMap SaveManager::LoadFile() {
   std::optional<SaveDataMap>& slots = decoded.value;
   if (!slots) slots.emplace();
   if (!decoded.lostSlots.empty()) KeepSalvage(*slots, decoded.lostSlots);
+  // The copies for the writing thread are made at the first write: until then the slots the
+  // game holds are the only ones in memory.
   slotSnapshot_.clear();
-  for (auto& [slot, data] : *slots) {
-    data.ScreenShot = LoadImage(kThumbnailPrefix + std::to_string(slot));
-    slotSnapshot_[slot] = std::make_shared<const SaveData>(DetachedCopy(data, false));
-  }
+  for (auto& [slot, data] : *slots) data.ScreenShot = LoadImage(kThumbnailPrefix + std::to_string(slot));
   return std::move(*slots);
 }
 

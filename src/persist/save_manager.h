@@ -119,7 +119,8 @@ class SaveManager {
   FileReader readFile_;
   FailureListener failureListener_;
   std::vector<WriteFailure> failures_;
-  // What SaveDatas.sav holds, as copies the writing thread may read while the game goes on.
+  // What SaveDatas.sav holds, as copies the writing thread may read while the game goes on;
+  // made at the first write of the run.
   std::map<int, std::shared_ptr<const SaveData>> slotSnapshot_;
   std::set<std::string> nullMembers_;  // global members to fill; all of them for a new record
   std::vector<std::filesystem::path> setAside_;

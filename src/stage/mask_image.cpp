@@ -16,9 +16,10 @@ MaskImage::MaskImage(Engine::UI::Node& node, Engine::Render::IRenderer* renderer
     maskTexture_ = gray_;
     return;
   }
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kGrayWidth) * kGrayHeight * 4, 128);
-  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  gray_.id = renderer_->CreateTexture(kGrayWidth, kGrayHeight, pixels, true);
+  // A flat grey reads the same at every point: one texel stands for the stage-sized picture
+  // (a full-size one would hold 3.5 MB for nothing).
+  const std::vector<std::uint8_t> pixel{128, 128, 128, 255};
+  gray_.id = renderer_->CreateTexture(1, 1, pixel, true);
   maskTexture_ = gray_;
   material_ = renderer_->CreateMaterial("mask cut-out", Shaders::kMaskCutout);
   Material(material_);

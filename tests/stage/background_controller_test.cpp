@@ -193,7 +193,7 @@ TEST_F(BackgroundTest, OnlyTheLastCaptureIsKept) {
   }
   int liveCaptures = 0;
   for (const std::uint32_t index : renderer_.live) liveCaptures += renderer_.sizes[index].width == 1280 ? 1 : 0;
-  EXPECT_EQ(liveCaptures, 2);  // the last capture and the overlay's grey mask
+  EXPECT_EQ(liveCaptures, 1);  // the last capture (the overlay's grey mask is one texel)
 }
 
 TEST_F(BackgroundTest, MasksAndTheGreyStandIn) {

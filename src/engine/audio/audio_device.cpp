@@ -41,12 +41,13 @@ void AudioDevice::Render(float* out, int frames) {
   if (capture_) capture_->Append(out, frames);
 }
 
-AudioDevice::AudioDevice(Mixer& mixer, AudioCapture* capture) : mixer_(mixer), capture_(capture) {
+AudioDevice::AudioDevice(Mixer& mixer, AudioCapture* capture, Notice notice) : mixer_(mixer), capture_(capture) {
   QuietenAlsa();
   const std::string why = OpenDevice(nullptr);
   if (device_ != 0) return;
   silent_ = true;
-  Log::Warning("no sound device (" + why + "): playing silently");
+  notice_ = "no sound device (" + why + "): playing silently";
+  if (notice == Notice::Log) Log::Warning(TakeNotice());
   // SDL's dummy device pulls the mix at a sound card's pace, so sounds still end on time.
   if (OpenDevice("dummy").empty()) return;
   silentThread_ = std::thread([this] { RunSilently(); });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/audio_capture.h"
 #include "engine/audio/mixer.h"
@@ -19,8 +20,12 @@ class AudioDevice {
  public:
   static constexpr int kPeriodFrames = 480;  // 10 ms
 
+  // Whether a device that cannot be opened is told in the log now, or kept for TakeNotice (a
+  // device opened on a thread of its own: the log is the main thread's).
+  enum class Notice { Log, Keep };
+
   // With `capture`, every pulled period is also appended to it (it must outlive the device).
-  explicit AudioDevice(Mixer& mixer, AudioCapture* capture = nullptr);
+  explicit AudioDevice(Mixer& mixer, AudioCapture* capture = nullptr, Notice notice = Notice::Log);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -28,6 +33,8 @@ class AudioDevice {
   // True when no device could be opened and the mix goes nowhere (SDL's dummy device, else a
   // thread of its own, pulls it).
   bool Silent() const { return silent_; }
+  // With Notice::Keep: the line the log would have had, once; "" when there is none (left).
+  std::string TakeNotice() { return std::exchange(notice_, {}); }
 
  private:
   // Starts SDL's sound with `driver` (null: SDL's own choice) and plays through its default
@@ -42,6 +49,7 @@ class AudioDevice {
   std::uint32_t device_ = 0;
   bool subsystemStarted_ = false;
   bool silent_ = false;
+  std::string notice_;
   std::atomic<bool> stopping_{false};
   std::thread silentThread_;
 };

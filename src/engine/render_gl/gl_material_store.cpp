@@ -49,17 +49,20 @@ GlMaterialStore::GlMaterialStore(ProgramState sprite, ProgramState magenta, int 
 
 GlMaterialStore::~GlMaterialStore() = default;
 
-MaterialId GlMaterialStore::CreateMaterial(std::string_view name, std::string_view fragmentSource) {
-  Material material;
-  material.name = std::string(name);
+std::shared_ptr<GlMaterialStore::ProgramState> GlMaterialStore::ProgramFor(std::string_view fragmentSource,
+                                                                          std::string& error) {
+  const auto known = programs_.find(fragmentSource);
+  if (known != programs_.end()) {
+    if (std::shared_ptr<ProgramState> shared = known->second.lock()) return shared;
+  }
   GlProgramBuild built = GlProgram::Build(ShaderSources::kVertex, ShaderSources::MaterialFragment(fragmentSource));
   if (!built.program) {
-    Log::Error("material '" + material.name + "': shader does not build, drawing magenta instead: " + built.error);
-    return materials_.Insert(std::move(material));
+    error = built.error;
+    return nullptr;
   }
   const int surface = built.program->Location("u_surface");
-  material.state = ProgramState{std::move(*built.program), surface, {}};
-  const GlProgram& program = material.state->program;
+  auto state = std::make_shared<ProgramState>(ProgramState{std::move(*built.program), surface, {}, 0, {}});
+  const GlProgram& program = state->program;
   glUseProgram(program.Name());
   glUniform1i(program.Location("_MainTex"), 0);
   int nextUnit = 1;
@@ -71,11 +74,33 @@ MaterialId GlMaterialStore::CreateMaterial(std::string_view name, std::string_vi
       parameter.unit = nextUnit++;
       glUniform1i(uniform.location, parameter.unit);
     }
-    material.parameters.push_back(std::move(parameter));
+    state->parameters.push_back(std::move(parameter));
   }
   glUseProgram(0);
   currentProgram_ = 0;
+  // Programs of materials all gone are forgotten here, so the table stays as small as what is alive.
+  std::erase_if(programs_, [](const auto& entry) { return entry.second.expired(); });
+  programs_.insert_or_assign(std::string(fragmentSource), state);
+  return state;
+}
+
+MaterialId GlMaterialStore::CreateMaterial(std::string_view name, std::string_view fragmentSource) {
+  Material material;
+  material.name = std::string(name);
+  material.serial = nextSerial_++;
+  std::string error;
+  material.state = ProgramFor(fragmentSource, error);
+  if (!material.state) {
+    Log::Error("material '" + material.name + "': shader does not build, drawing magenta instead: " + error);
+    return materials_.Insert(std::move(material));
+  }
+  material.parameters = material.state->parameters;
   return materials_.Insert(std::move(material));
+}
+
+int GlMaterialStore::ProgramCount() const {
+  return static_cast<int>(std::count_if(programs_.begin(), programs_.end(),
+                                        [](const auto& entry) { return !entry.second.expired(); }));
 }
 
 void GlMaterialStore::Destroy(MaterialId material) {
@@ -180,7 +205,9 @@ void GlMaterialStore::SendParameters(Material& material, const GlTextureStore& t
       BindTexture(parameter.unit, textures.NameOrMagenta(texture));
     }
   }
-  if (!material.dirty) return;
+  // Another material of the same program may have been drawn since: its values are in the program.
+  if (!material.dirty && material.state->valuesOf == material.serial) return;
+  material.state->valuesOf = material.serial;
   for (const Parameter& parameter : material.parameters) {
     const auto& v = parameter.value;
     switch (parameter.uniform.type) {

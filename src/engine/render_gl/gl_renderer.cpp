@@ -123,6 +123,8 @@ MaterialId GlRenderer::CreateMaterial(std::string_view name, std::string_view fr
 
 void GlRenderer::DestroyMaterial(MaterialId material) { materials_->Destroy(material); }
 
+int GlRenderer::MaterialProgramCount() const { return materials_->ProgramCount(); }
+
 void GlRenderer::SetFloat(MaterialId material, std::string_view parameter, float value) {
   materials_->SetFloat(material, parameter, value);
 }

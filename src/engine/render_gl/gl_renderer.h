@@ -62,6 +62,8 @@ class GlRenderer final : public IRenderer {
   TextureId CreateRenderTarget(int width, int height) override;
 
   MaterialId CreateMaterial(std::string_view name, std::string_view fragmentSource) override;
+  // Programs built for the materials alive: one per distinct fragment source.
+  int MaterialProgramCount() const;
   void DestroyMaterial(MaterialId material) override;
   void SetFloat(MaterialId material, std::string_view parameter, float value) override;
   void SetVector(MaterialId material, std::string_view parameter, Vector4 value) override;

@@ -15,9 +15,9 @@ constexpr double kTimeTolerance = 1e-4;
 
 }  // namespace
 
-FFmpegVideoPlayer::FFmpegVideoPlayer(Options options) : options_(options) {
-  if (options_.renderer) textures_ = std::make_unique<MovieTextures>(*options_.renderer);
-}
+// The textures and their shader are made for the first movie: a game that plays none (or
+// not yet) builds no program for them.
+FFmpegVideoPlayer::FFmpegVideoPlayer(Options options) : options_(options) {}
 
 FFmpegVideoPlayer::~FFmpegVideoPlayer() {
   Stop();
@@ -76,6 +76,7 @@ void FFmpegVideoPlayer::Play() {
     return;
   }
   frameCount_ = info_->frameCountEstimate;
+  if (options_.renderer && !textures_) textures_ = std::make_unique<MovieTextures>(*options_.renderer);
   if (textures_) textures_->Prepare(YuvLayout{info_->width, info_->height});
   size_ = {info_->width, info_->height};
   if (stream_) stream_->Resume();

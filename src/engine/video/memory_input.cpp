@@ -9,6 +9,8 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "engine/video/ffmpeg_library.h"
+
 namespace Engine::Video {
 
 namespace {

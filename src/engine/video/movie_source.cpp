@@ -16,6 +16,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/video/ffmpeg_library.h"
+
 namespace Engine::Video {
 
 namespace {
@@ -147,6 +149,7 @@ std::int64_t EstimateFrames(const AVFormatContext& format, const AVStream& strea
 }  // namespace
 
 std::optional<MovieInfo> MovieSource::Open(std::shared_ptr<const Bytes> bytes) {
+  if (std::string error; !FFmpegLibrary::Load(error)) return Fail(error), std::nullopt;
   QuietenFFmpeg();
   codecs_ = std::make_unique<Codecs>();
   Codecs& c = *codecs_;

@@ -27,6 +27,8 @@ std::int64_t PulledAtLeast(const Engine::Audio::Mixer& mixer, std::int64_t frame
 struct DriverCase {
   const char* driver;
   bool silent;
+  // Kept: the line is the caller's to log (a device opened off the main thread), once.
+  Engine::Audio::AudioDevice::Notice notice = Engine::Audio::AudioDevice::Notice::Log;
 };
 
 class AudioDeviceDriver : public testing::TestWithParam<DriverCase> {};
@@ -37,14 +39,18 @@ TEST_P(AudioDeviceDriver, PullsTheMixAndSaysOnceWhenNothingIsHeard) {
   Engine::Audio::Mixer mixer;
   Engine::Audio::AudioCapture capture(Engine::Audio::Mixer::kSampleRate, Engine::Audio::Mixer::kChannels);
   {
-    Engine::Audio::AudioDevice device(mixer, &capture);
+    Engine::Audio::AudioDevice device(mixer, &capture, GetParam().notice);
     EXPECT_EQ(device.Silent(), GetParam().silent);
+    const bool kept = GetParam().notice == Engine::Audio::AudioDevice::Notice::Keep;
+    const std::string notice = device.TakeNotice();
+    EXPECT_EQ(notice.find("no sound device") != std::string::npos, kept && GetParam().silent) << notice;
+    EXPECT_EQ(device.TakeNotice(), "") << "told once";
     EXPECT_GE(PulledAtLeast(mixer, 4 * Engine::Audio::AudioDevice::kPeriodFrames),
               4 * Engine::Audio::AudioDevice::kPeriodFrames);
   }
   int told = 0;
   for (const std::string& line : log.Lines()) told += line.find("no sound device") != std::string::npos ? 1 : 0;
-  EXPECT_EQ(told, GetParam().silent ? 1 : 0);
+  EXPECT_EQ(told, GetParam().silent && GetParam().notice == Engine::Audio::AudioDevice::Notice::Log ? 1 : 0);
   const std::int64_t after = mixer.RenderedFrames();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(mixer.RenderedFrames(), after) << "nothing pulls once the device is gone";
@@ -54,6 +60,7 @@ TEST_P(AudioDeviceDriver, PullsTheMixAndSaysOnceWhenNothingIsHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceDriver,
-                         testing::Values(DriverCase{"dummy", false}, DriverCase{"no-such-driver", true}));
+                         testing::Values(DriverCase{"dummy", false}, DriverCase{"no-such-driver", true},
+                                         DriverCase{"no-such-driver", true, Engine::Audio::AudioDevice::Notice::Keep}));
 
 }  // namespace

@@ -56,17 +56,30 @@ TEST_F(GlMaterials, EachParameterKindChangesTheOutput) {
   EXPECT_TRUE(Near(DrawWith(material), {128, 64, 0, 255}));
 }
 
-TEST_F(GlMaterials, MaterialsKeepTheirOwnValues) {
+TEST_F(GlMaterials, MaterialsOfOneSourceShareAProgramAndKeepTheirOwnValues) {
   const MaterialId first = Renderer().CreateMaterial("first", kParameterShader);
   const MaterialId second = Renderer().CreateMaterial("second", kParameterShader);
+  EXPECT_EQ(Renderer().MaterialProgramCount(), 1) << "one source, one program";
   Renderer().SetFloat(first, "amount", 1.0f);
   Renderer().SetFloat(second, "amount", 0.25f);
-  DrawList list;
-  list.Add(RectQuad({0, 0, 100, 100}, kWhite, {}, first));
-  list.Add(RectQuad({100, 0, 100, 100}, kWhite, {}, second));
-  const auto pixels = DrawStage(list);
-  EXPECT_TRUE(Near(StagePixel(pixels, 50, 50), {255, 0, 0, 255}));
-  EXPECT_TRUE(Near(StagePixel(pixels, 150, 50), {64, 0, 0, 255}));
+  // The second frame changes nothing: each material's values must still reach the shared
+  // program when it is drawn after the other.
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawList list;
+    list.Add(RectQuad({0, 0, 100, 100}, kWhite, {}, first));
+    list.Add(RectQuad({100, 0, 100, 100}, kWhite, {}, second));
+    const auto pixels = DrawStage(list);
+    EXPECT_TRUE(Near(StagePixel(pixels, 50, 50), {255, 0, 0, 255})) << "frame " << frame;
+    EXPECT_TRUE(Near(StagePixel(pixels, 150, 50), {64, 0, 0, 255})) << "frame " << frame;
+  }
+  // A material made later starts from zero, not from the values the program holds.
+  const MaterialId third = Renderer().CreateMaterial("third", kParameterShader);
+  EXPECT_TRUE(Near(DrawWith(third), {0, 0, 0, 255}));
+  Renderer().DestroyMaterial(first);
+  Renderer().DestroyMaterial(second);
+  EXPECT_EQ(Renderer().MaterialProgramCount(), 1);
+  Renderer().DestroyMaterial(third);
+  EXPECT_EQ(Renderer().MaterialProgramCount(), 0) << "the program goes with its last material";
 }
 
 TEST_F(GlMaterials, ShaderWithItsOwnVersionLineIsTakenAsWritten) {
