@@ -127,15 +127,16 @@ void DrawListBuilder::DamageDifferences(const Render::Quad* old, std::uint32_t o
   std::uint32_t i = 0;
   std::uint32_t j = 0;
   while (i < oldCount || j < count) {
-    if (i < oldCount && j < count && Same(old[i], now[j])) {
+    const bool both = i < oldCount && j < count;
+    if (both && Same(old[i], now[j])) {
       ++i;
       ++j;
       continue;
     }
     // Take the nearer way back into step: new quads put in before old[i], or old ones left out
     // before now[j].
-    const std::uint32_t added = i < oldCount ? NextMatch(old[i], now + j, count - j) : kNoMatch;
-    const std::uint32_t gone = j < count ? NextMatch(now[j], old + i, oldCount - i) : kNoMatch;
+    const std::uint32_t added = both ? NextMatch(old[i], now + j, count - j) : kNoMatch;
+    const std::uint32_t gone = both ? NextMatch(now[j], old + i, oldCount - i) : kNoMatch;
     if (added != kNoMatch && added <= gone) {
       for (const std::uint32_t end = j + added; j < end; ++j) Damage(DrawContext::Bounds(now[j]));
     } else if (gone != kNoMatch) {
