@@ -2,7 +2,7 @@
 # A real window under Xvfb: real clicks sent with xdotool must arrive in stage units, before
 # and after resizes change the letterbox; the bars must be on the screen where the letterbox
 # says, a click's mark (a redraw of that spot alone) must reach the screen, and keys must
-# arrive (Escape ends the probe).
+# arrive (Escape ends the probe); the software rasteriser runs a few threads, not one per core.
 # Usage: window_test.sh PATH/TO/advplay_window_probe
 set -euo pipefail
 
@@ -69,6 +69,9 @@ find_window() {
 
 wait_for '^ready '
 find_window
+# A software rasteriser draws the 2D stage with a few threads, not one per core.
+rasterisers=$(cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -c '^llvmpipe' || true)
+[ "$rasterisers" -le 4 ] || fail "$rasterisers rasteriser threads, wanted at most 4"
 wait_for '^letterbox ' 1
 grep -q '^letterbox ok 0 0 1280 720$' "$log" || fail "the first frame is not the full stage"
 

@@ -2,8 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl_event_translator.h"
@@ -31,6 +35,17 @@ void SetHints(bool headless) {
   }
 }
 
+// Mesa's software rasteriser starts a thread per core, and every draw wakes them all: a 2D stage
+// redraws a few letters most frames, and four threads still draw its full-window fades within a
+// frame. Set before the GL library reads it, when the window's display is opened; a value the
+// user set stands.
+constexpr unsigned kSoftwareRasteriserThreads = 4;
+
+void LimitSoftwareRasteriserThreads() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kSoftwareRasteriserThreads)).c_str(), 0);
+}
+
 void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -50,6 +65,8 @@ void SetContextAttributes() {
 Platform::OpenResult Platform::Open(const PlatformOptions& options) {
   if (platformOpen.exchange(true)) return {nullptr, "a platform is already open"};
   SetHints(options.headless);
+  // Headless runs keep every core: they draw as fast as they can, and nothing waits idle.
+  if (!options.headless) LimitSoftwareRasteriserThreads();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     platformOpen = false;
     return {nullptr, std::string("cannot start SDL video: ") + SDL_GetError()};

@@ -86,6 +86,19 @@ void DrawListBuilder::EmitGraphics(Node& node, const Affine2& toStage, const Loc
   }
 }
 
+// Where `quad` comes next among `quads` (none within the look-ahead: kNoMatch).
+std::uint32_t DrawListBuilder::NextMatch(const Render::Quad& quad, const Render::Quad* quads, std::uint32_t count) {
+  const std::uint32_t reach = std::min(count, kLookAhead);
+  for (std::uint32_t k = 0; k < reach; ++k) {
+    if (Same(quads[k], quad)) return k;
+  }
+  return kNoMatch;
+}
+
+// The node's old and new quads are matched in order, as a text diff matches lines: quads kept in
+// the same order among themselves cover each pixel in the same order as before, so only the
+// ones added or gone damage. A reveal with outlines adds a letter in two places (its outline
+// after the other outlines, its fill after the fills) and damages that letter alone.
 void DrawListBuilder::Compare(Node& node, std::uint32_t begin, std::uint32_t count, bool whole) {
   NodeDrawState& state = node.DrawState();
   const bool drawnBefore = state.drawnFrame + 1 == frame_;
@@ -93,20 +106,46 @@ void DrawListBuilder::Compare(Node& node, std::uint32_t begin, std::uint32_t cou
   const Render::Quad* old = drawnBefore ? previous_.data() + state.quadBegin : nullptr;
   const Render::Quad* now = current_.data() + begin;
   std::optional<Render::RectF> bounds;
-  for (std::uint32_t i = 0; i < std::max(oldCount, count); ++i) {
-    const bool both = i < oldCount && i < count;
-    if (i < count) {
-      const Render::RectF quadBounds = DrawContext::Bounds(now[i]);
-      bounds = bounds ? DrawContext::Union(*bounds, quadBounds) : quadBounds;
-    }
-    if (both && !whole && Same(old[i], now[i])) continue;
-    if (i < oldCount) Damage(DrawContext::Bounds(old[i]));
-    if (i < count) Damage(DrawContext::Bounds(now[i]));
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Render::RectF quadBounds = DrawContext::Bounds(now[i]);
+    bounds = bounds ? DrawContext::Union(*bounds, quadBounds) : quadBounds;
+  }
+  if (whole) {
+    for (std::uint32_t i = 0; i < oldCount; ++i) Damage(DrawContext::Bounds(old[i]));
+    if (bounds) Damage(*bounds);
+  } else {
+    DamageDifferences(old, oldCount, now, count);
   }
   state.quadBegin = begin;
   state.quadCount = count;
   state.drawnFrame = frame_;
   state.bounds = bounds;
+}
+
+void DrawListBuilder::DamageDifferences(const Render::Quad* old, std::uint32_t oldCount, const Render::Quad* now,
+                                        std::uint32_t count) {
+  std::uint32_t i = 0;
+  std::uint32_t j = 0;
+  while (i < oldCount || j < count) {
+    const bool both = i < oldCount && j < count;
+    if (both && Same(old[i], now[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // Take the nearer way back into step: new quads put in before old[i], or old ones left out
+    // before now[j].
+    const std::uint32_t added = both ? NextMatch(old[i], now + j, count - j) : kNoMatch;
+    const std::uint32_t gone = both ? NextMatch(now[j], old + i, oldCount - i) : kNoMatch;
+    if (added != kNoMatch && added <= gone) {
+      for (const std::uint32_t end = j + added; j < end; ++j) Damage(DrawContext::Bounds(now[j]));
+    } else if (gone != kNoMatch) {
+      for (const std::uint32_t end = i + gone; i < end; ++i) Damage(DrawContext::Bounds(old[i]));
+    } else {
+      if (i < oldCount) Damage(DrawContext::Bounds(old[i++]));
+      if (j < count) Damage(DrawContext::Bounds(now[j++]));
+    }
+  }
 }
 
 void DrawListBuilder::DamageVanished(Node& node) {

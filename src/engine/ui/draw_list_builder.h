@@ -1,6 +1,7 @@
 // Turns a node tree into a frame's draw list and works out what changed since the last frame.
 // Each node's quads are compared with the ones it drew last time: a quad that differs damages
-// its old and its new place, so a text reveal damages only the new letters. A node that moved
+// its old and its new place, and quads added or left out between unchanged ones damage only
+// their own place, so a text reveal damages only the new letters. A node that moved
 // among its siblings, went inactive or went away damages all it covered. A frame in which nothing
 // was marked changed reuses the last list and reports no damage at all.
 #pragma once
@@ -37,6 +38,13 @@ class DrawListBuilder {
   void EmitGraphics(Node& node, const Affine2& toStage, const LocalRect& rect, float alpha,
                     const std::optional<Render::RectF>& clip);
   void Compare(Node& node, std::uint32_t begin, std::uint32_t count, bool whole);
+  void DamageDifferences(const Render::Quad* old, std::uint32_t oldCount, const Render::Quad* now,
+                         std::uint32_t count);
+  // How far ahead a changed node's quads are searched for the old ones before the rest of the
+  // node counts as changed: a long reveal finished at once redraws the text, not a quadratic search.
+  static constexpr std::uint32_t kLookAhead = 128;
+  static constexpr std::uint32_t kNoMatch = UINT32_MAX;
+  static std::uint32_t NextMatch(const Render::Quad& quad, const Render::Quad* quads, std::uint32_t count);
   void DamageVanished(Node& node);
   void Damage(const Render::RectF& region);
 

@@ -104,17 +104,57 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Scene& s) { s.other.Transform().AnchoredPosition({2000, 0}); }, Ltrb(315, 135, 365, 185)}),
     [](const auto& info) { return info.param.name; });
 
+// With an outline a letter adds two quads: its outline after the other outlines, its fill after
+// the other fills, so every fill behind it moves one place on in the list.
 TEST(DamageOverFrames, RevealingALetterDamagesOnlyThatLetter) {
-  Scene scene;
-  scene.LabelText().MaxVisibleCharacters(4);
-  scene.canvas.Render(scene.list);
-  ASSERT_TRUE(scene.list.DamageRegion().has_value());
-  // Quads: Box, Other, Panel, Inner, then the label's four letters.
-  ASSERT_EQ(scene.list.Quads().size(), 9u);
-  const Render::RectF letter = DrawContext::Bounds(scene.list.Quads()[7]);
-  EXPECT_TRUE(NearRect(*scene.list.DamageRegion(), letter));
-  EXPECT_LT(letter.width, 10.0f);
-  EXPECT_GT(letter.x, 470.0f);
+  for (const bool outline : {false, true}) {
+    SCOPED_TRACE(outline ? "outlined" : "plain");
+    Scene scene;
+    scene.LabelText().Outline(outline);
+    scene.canvas.Render(scene.list);
+    scene.LabelText().MaxVisibleCharacters(4);
+    scene.canvas.Render(scene.list);
+    ASSERT_TRUE(scene.list.DamageRegion().has_value());
+    // Quads: Box, Other, Panel, Inner, then the label's four letters (outlines first), Picture.
+    const auto& quads = scene.list.Quads();
+    ASSERT_EQ(quads.size(), outline ? 13u : 9u);
+    const Render::RectF letter = DrawContext::Bounds(quads[7]);
+    const Render::RectF expected = outline ? DrawContext::Union(letter, DrawContext::Bounds(quads[11])) : letter;
+    EXPECT_TRUE(NearRect(*scene.list.DamageRegion(), expected));
+    EXPECT_LT(expected.width, 16.0f);
+    EXPECT_GT(expected.x, 465.0f);  // the fourth letter, not the whole label
+  }
+}
+
+// Quads left out, put in or swapped among unchanged ones damage their own places and no other.
+TEST(DamageOverFrames, ChangesInsideOneNodeDamageOnlyTheQuadsInvolved) {
+  struct Case {
+    const char* name;
+    int shownBefore;
+    int shownAfter;
+    int firstChanged;  // letters [firstChanged, last changed] damage
+    int lastChanged;
+  };
+  for (const Case& c : {Case{"two letters at once", 3, 5, 3, 4}, Case{"letters hidden again", 5, 2, 2, 4},
+                        Case{"all at once", 0, 6, 0, 5}}) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    scene.LabelText().Outline(true);
+    scene.LabelText().MaxVisibleCharacters(6);
+    scene.canvas.Render(scene.list);
+    // Outline and fill of letter n of six, drawn in full.
+    const auto letterBounds = [&scene](int n) {
+      const auto& quads = scene.list.Quads();
+      return DrawContext::Union(DrawContext::Bounds(quads[4 + n]), DrawContext::Bounds(quads[10 + n]));
+    };
+    const Render::RectF expected = DrawContext::Union(letterBounds(c.firstChanged), letterBounds(c.lastChanged));
+    scene.LabelText().MaxVisibleCharacters(c.shownBefore);
+    scene.canvas.Render(scene.list);
+    scene.LabelText().MaxVisibleCharacters(c.shownAfter);
+    scene.canvas.Render(scene.list);
+    ASSERT_TRUE(scene.list.DamageRegion().has_value());
+    EXPECT_TRUE(NearRect(*scene.list.DamageRegion(), expected));
+  }
 }
 
 TEST(DamageOverFrames, AQuietFrameKeepsTheWholeListAndReactivationDamagesOnce) {
