@@ -114,10 +114,13 @@ void Display::HandleEvents(const Listeners& listeners) {
   }
 }
 
-void Display::Draw() {
+void Display::DrawStage() {
   list_.Clear();
   canvas_.Render(list_);
   renderer_->Draw(list_);
+}
+
+void Display::Present() {
   // Offscreen, nobody sees the window's surface: pictures are read from the stage itself, and
   // the frame is carried out now, as a window's swap would, so frames do not pile up queued.
   if (platform_->Headless()) {

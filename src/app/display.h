@@ -57,7 +57,15 @@ class Display {
   void HandleEvents(const Listeners& listeners);
 
   // Draws what changed and shows it; a frame where nothing changed costs no drawing.
-  void Draw();
+  void Draw() {
+    DrawStage();
+    Present();
+  }
+  // Draws what changed onto the stage only: a capture or a screenshot reads it from there, and
+  // the window shows it at the next Present.
+  void DrawStage();
+  // Shows in the window what the stage gained since it was last shown, if anything.
+  void Present();
   // The stage as drawn, as PNG bytes; empty (logged) when it cannot be read back.
   std::vector<std::uint8_t> ScreenshotPng();
   // The stage as drawn, written as a PNG file; false (logged) when it cannot be written.

@@ -81,26 +81,31 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
   ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
+  double frameStart = clock.Now();  // when the display frame being built began
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
     display.HandleEvents(GameScreenListeners(game));
-    // While the player skips, run as many logical frames as fit the frame's budget; a capture
-    // waiting for the drawn frame stops the run ahead, so that it costs the same logical frames
-    // as in a run that draws every frame.
-    const double start = clock.Now();
+    // While the player skips, run as many logical frames as fit the display frame's budget; a
+    // capture waiting for the drawn frame stops the run ahead, so that it costs the same
+    // logical frames as in a run that draws every frame.
     do {
       game.RunFrame();
       if (options.audio) options.audio->EndFrame();
       ++frames;
     } while (manager.Skip > 0 && !game.WaitsForFrameEnd() && frames < options.frameLimit && !game.Ended() &&
-             clock.Now() - start < kSkipBudgetSeconds);
+             clock.Now() - frameStart < kSkipBudgetSeconds);
     if (options.observer) options.observer->WantsPicture(game.Frame());
-    display.Draw();
+    display.DrawStage();
     TakeScreenshots(display, options, game.Frame());
     if (options.observer) options.observer->FrameDone(game.Frame(), &display);
     game.Loop().EndFrame();
+    // A capture reads the stage, not the window: while skipping, the frames it still waits for
+    // are drawn within the same display frame, and the window shows only the last of them.
+    if (manager.Skip > 0 && game.WaitsForFrameEnd()) continue;
+    display.Present();
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
-    const double left = start + Engine::FrameLoop::kFrameSeconds - clock.Now();
+    const double left = frameStart + Engine::FrameLoop::kFrameSeconds - clock.Now();
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    frameStart = clock.Now();
   }
   // The window was closed during play: the position is kept as when the app goes away.
   if (display.Platform().QuitRequested()) game.QuitGame();
