@@ -35,14 +35,7 @@ class SaveManagerTest : public ::testing::Test {
     std::ifstream in(File(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::vector<std::string> CorruptNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data_.Path() / "SaveData")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
+  std::vector<std::string> CorruptNames() const { return data_.NamesWith("SaveData", ".corrupt-"); }
 
   TestSupport::TempFolder data_;
 };

@@ -73,14 +73,7 @@ class HostileFileTest : public ::testing::TestWithParam<Hostile> {
     return store;
   }
   fs::path File(const std::string& name) const { return data_.Path() / "SaveData" / name; }
-  std::vector<std::string> CorruptNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data_.Path() / "SaveData")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
+  std::vector<std::string> CorruptNames() const { return data_.NamesWith("SaveData", ".corrupt-"); }
 
   TestSupport::TempFolder data_;
 };

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -45,38 +48,36 @@ int LogXError(Display* display, XErrorEvent* error) {
 
 Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
-// The one window a WINDOW property names; none when it is not set or not readable.
-std::optional<Window> WindowProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
+// The 32-bit items of a property of type `type`, at most `most` of them; none when it is not
+// set, of another type or not readable.
+std::vector<unsigned long> PropertyItems(Display* display, Window window, Atom property, Atom type, long most) {
+  Atom actualType = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
-  std::optional<Window> named;
-  if (status == Success && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
-    named = reinterpret_cast<const Window*>(data)[0];
+  const int status = XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format,
+                                        &count, &after, &data);
+  std::vector<unsigned long> items;
+  if (status == Success && actualType == type && format == 32 && data != nullptr) {
+    // Xlib hands 32-bit items over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
   }
   if (data != nullptr) XFree(data);
-  return named;
+  return items;
+}
+
+// The one window a WINDOW property names; none when it is not set or not readable.
+std::optional<Window> WindowProperty(Display* display, Window window, Atom property) {
+  const std::vector<unsigned long> items = PropertyItems(display, window, property, XA_WINDOW, 1);
+  if (items.size() != 1) return std::nullopt;
+  return static_cast<Window>(items[0]);
 }
 
 bool AtomListed(Display* display, Window window, Atom property, Atom wanted) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data);
-  bool listed = false;
-  if (status == Success && type == XA_ATOM && format == 32 && data != nullptr) {
-    const Atom* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == wanted;
-  }
-  if (data != nullptr) XFree(data);
-  return listed;
+  const std::vector<unsigned long> atoms = PropertyItems(display, window, property, XA_ATOM, 4096);
+  return std::find(atoms.begin(), atoms.end(), static_cast<unsigned long>(wanted)) != atoms.end();
 }
 
 }  // namespace
