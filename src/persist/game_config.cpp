@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -26,24 +27,8 @@ class MemberReader {
 
   void Read(const char* name, std::string& value) const { ReadAs(name, value, &Json::is_string, "a string"); }
   void Read(const char* name, bool& value) const { ReadAs(name, value, &Json::is_boolean, "true or false"); }
-  void Read(const char* name, float& value) const {
-    const Json* member = Find(name);
-    if (member == nullptr) return;
-    if (!FitsFloat(*member)) {
-      Complain(name, "a number of the float range");
-      return;
-    }
-    value = member->get<float>();
-  }
-  void Read(const char* name, int& value) const {
-    const Json* member = Find(name);
-    if (member == nullptr) return;
-    if (!FitsInt(*member)) {
-      Complain(name, "a whole number");
-      return;
-    }
-    value = member->get<int>();
-  }
+  void Read(const char* name, float& value) const { ReadAs(name, value, FitsFloat, "a number of the float range"); }
+  void Read(const char* name, int& value) const { ReadAs(name, value, FitsInt, "a whole number"); }
   static bool FitsInt(const Json& value) {
     constexpr auto kMax = std::numeric_limits<int>::max();
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
@@ -86,11 +71,12 @@ class MemberReader {
   }
 
  private:
-  template <typename T>
-  void ReadAs(const char* name, T& value, bool (Json::*is)() const noexcept, const char* what) const {
+  // `accepts` is a test of the member: a member function of Json or a function taking it.
+  template <typename T, typename Accepts>
+  void ReadAs(const char* name, T& value, Accepts accepts, const char* what) const {
     const Json* member = Find(name);
     if (member == nullptr) return;
-    if ((member->*is)()) {
+    if (std::invoke(accepts, *member)) {
       value = member->get<T>();
     } else {
       Complain(name, what);
