@@ -54,6 +54,10 @@ void Canvas::PointerLeave(int pointerId) {
   Dispatch([&] { router_.Leave(pointerId); });
 }
 
+void Canvas::Click(Node& node) {
+  Dispatch([&] { router_.Click(node); });
+}
+
 void Canvas::Scroll(Vector2 position, Vector2 delta) {
   Dispatch([&] { router_.Scroll(position, delta); });
 }

@@ -45,6 +45,8 @@ class Canvas {
   void PointerUp(int pointerId, Vector2 position);
   void PointerLeave(int pointerId);
   void Scroll(Vector2 position, Vector2 delta);
+  // What a click on the node does, without a pointer (a key pressing the chosen button).
+  void Click(Node& node);
   Node* Raycast(Vector2 position) { return router_.Raycast(position); }
   PointerRouter& Pointers() { return router_; }
 

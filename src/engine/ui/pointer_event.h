@@ -9,6 +9,9 @@ namespace Engine::UI {
 
 enum class PointerEventType { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag, Scroll };
 
+// The pointer id of events that no pointer caused (a click made with a key).
+inline constexpr int kNoPointerId = -1;
+
 struct PointerEventData {
   int pointerId = 0;
   Vector2 position{};

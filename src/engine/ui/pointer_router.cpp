@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui/canvas_group.h"
@@ -203,6 +204,15 @@ void PointerRouter::Scroll(Vector2 position, Vector2 delta) {
   data.pressPosition = position;
   data.scrollDelta = delta;
   Deliver(PointerEventType::Scroll, FindHandler(Raycast(position), PointerEventType::Scroll), data);
+}
+
+void PointerRouter::Click(Node& node) {
+  PointerEventData data;
+  data.pointerId = kNoPointerId;
+  const std::array<Vector2, 4> corners = node.Transform().StageCorners();
+  data.position = (corners[0] + corners[2]) * 0.5f;
+  data.pressPosition = data.position;
+  Deliver(PointerEventType::Click, FindHandler(&node, PointerEventType::Click), data);
 }
 
 }  // namespace Engine::UI

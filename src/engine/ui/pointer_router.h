@@ -32,6 +32,9 @@ class PointerRouter {
   // still held ends without a click.
   void Leave(int pointerId);
   void Scroll(Vector2 position, Vector2 delta);
+  // A click on `node` without a pointer (a key pressing the chosen button): delivered to the
+  // nearest node from there up that takes clicks, under the same group rules as a real click.
+  void Click(Node& node);
 
   // The node whose graphic a pointer at this stage position would hit.
   Node* Raycast(Vector2 position) const;

@@ -60,8 +60,14 @@ void Selectable::TargetGraphic(Graphic* graphic) {
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (pointerDown_ && pointerInside_) return State::Pressed;
-  if (pointerInside_) return State::Highlighted;
+  if (pointerInside_ || selected_) return State::Highlighted;
   return State::Normal;
+}
+
+void Selectable::Selected(bool value) {
+  if (selected_ == value) return;
+  selected_ = value;
+  ApplyState();
 }
 
 void Selectable::Update(double /*deltaTime*/) { ApplyState(); }

@@ -1,6 +1,7 @@
 // What buttons, toggles and sliders share: an interactable flag (combined with the groups
-// above), a look per state (normal, highlighted under the pointer, pressed, disabled) shown by
-// tinting a target graphic or by swapping its sprite, and the pointer tracking behind the state.
+// above), a look per state (normal, highlighted under the pointer or chosen by the keyboard,
+// pressed, disabled) shown by tinting a target graphic or by swapping its sprite, and the pointer
+// tracking behind the state.
 #pragma once
 
 #include <optional>
@@ -53,6 +54,9 @@ class Selectable : public Component {
   State CurrentState() const;
   bool IsPointerInside() const { return pointerInside_; }
   bool IsPointerDown() const { return pointerDown_; }
+  // Chosen by keyboard navigation: looks highlighted, as under the pointer.
+  bool IsSelected() const { return selected_; }
+  void Selected(bool value);
 
   void Update(double deltaTime) override;
   bool HandlesPointer(PointerEventType type) const override;
@@ -77,6 +81,7 @@ class Selectable : public Component {
   bool normalCaptured_ = false;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
+  bool selected_ = false;
 };
 
 }  // namespace Engine::UI
