@@ -178,6 +178,16 @@ void ScrollView::SnapTo(Vector2 position) {
   snapTarget_ = position;
 }
 
+Vector2 ScrollView::ContentPosition() const {
+  const Node* content = content_.Get();
+  return content != nullptr ? content->Transform().AnchoredPosition() : Vector2{};
+}
+
+void ScrollView::ContentPosition(Vector2 position) {
+  StopMovement();
+  SetContentPosition(position);
+}
+
 void ScrollView::SetContentPosition(Vector2 position) {
   Node* content = content_.Get();
   if (content == nullptr) return;

@@ -60,6 +60,10 @@ class ScrollView final : public Component {
   void NormalizedPosition(Vector2 value);
   // Moves the content so that it rests at `position` (anchored position) in a smooth motion.
   void SnapTo(Vector2 position);
+  // The content's anchored position; setting it puts the content there at once and ends its own
+  // motion (for a motion driven from outside, a frame at a time).
+  Vector2 ContentPosition() const;
+  void ContentPosition(Vector2 position);
 
   Rx::Observable<Vector2> OnValueChanged() const { return onValueChanged_.AsObservable(); }
   Rx::Observable<PointerEventData> OnBeginDrag() const { return onBeginDrag_.AsObservable(); }
