@@ -1,7 +1,7 @@
 // A horizontal scroll view that comes to rest on whole pages. Once a drag is let go and the
-// content has (nearly) stopped coasting, it glides in 0.2 s to the page boundary in the
-// direction it was moving; a drag of more than an eighth of a page that would land back on the
-// page it left goes one page on in the drag's direction instead, a shorter one snaps back.
+// content has slowed down, it glides in 0.2 s to the page boundary in the direction it was
+// moving. Let go with the pointer still, it goes back towards the page it left, unless the drag
+// was longer than an eighth of a page: then one page on in the drag's direction.
 #pragma once
 
 #include <optional>
