@@ -1,8 +1,8 @@
 """Words on the pictures: the outlines of a font's glyphs turned into shapes like every other one
 here (signed distances, negative inside), so lettering takes outlines, glows and shadows the way
-the panels do. The fonts are the Japanese ones the setup script installs; the outlines are read
-with fontTools (Debian's python3-fonttools) and drawn by our own code, so the same font file
-always gives the same pixels.
+the panels do. The fonts are Debian's IPA fonts (fonts-ipafont-gothic, which the setup script
+installs, and fonts-ipafont-mincho); the outlines are read with fontTools (python3-fonttools)
+and drawn by our own code, so the same font file always gives the same pixels.
 
     GOTHIC  the labels (IPA P Gothic)        MINCHO  the title and the studio mark (IPA P Mincho)
 """
@@ -54,7 +54,7 @@ def _font(paths):
     for path in paths:
         if os.path.exists(path):
             return TTFont(path)
-    raise SystemExit("no font at " + " or ".join(paths) + ": run scripts/setup (fonts-ipafont-gothic, fonts-ipafont-mincho)")
+    raise SystemExit("no font at " + " or ".join(paths) + ": apt-get install fonts-ipafont-gothic fonts-ipafont-mincho")
 
 
 @functools.lru_cache(maxsize=None)
