@@ -1,4 +1,4 @@
-"""The demo game's four pieces of music, and how a piece becomes an intro and a seamless loop.
+"""The demo game's five pieces of music, and how a piece becomes an intro and a seamless loop.
 
 A piece is an intro and a loop section of whole bars. It is rendered as intro, loop, loop, so
 that the second loop begins with the tails (releases, echoes, reverb) of the first: the file is
@@ -354,4 +354,37 @@ def memory():
     return p
 
 
-PIECES = [evening, daily, tension, memory]
+def title():
+    """The title theme (the runtime asks for it as BGMPA): G major and unhurried, a piano's
+    flowing broken chords under a flute, strings swelling beneath and a celesta answering, so
+    it can sit under the title screen for as long as the player stays there."""
+    p = Piece("BGMPA", 72, 2, 8, room=(2.6, 1.5))
+    p.part("keys", ins.piano, pan=-0.2, gain=0.5, reverb=0.4)
+    p.part("left", ins.piano, pan=-0.1, gain=0.42, reverb=0.35)
+    p.part("strings", ins.strings, pan=0.15, gain=0.12, reverb=0.55, tone=lowpass(2000, 2))
+    p.part("bass", ins.soft_bass, gain=0.4, reverb=0.1)
+    p.part("lead", ins.flute, pan=0.12, gain=0.4, reverb=0.4, delay=0.18)
+    p.part("celesta", ins.celesta, pan=0.45, gain=0.13, reverb=0.6, delay=0.15)
+    loop = p.chords("G | D/F# | Em7 | Cmaj7 | Am7 | Bm7 | C:2 D/C:2 | Dsus4:2 D:2")
+    intro = p.chords("Cmaj7 | Dsus4:2 D:2")
+    for section, chords in (("loop", loop), ("intro", intro)):
+        arpeggio(p, section, "keys", chords, 62, [0, 1, 2, 3, 2, 1, 2, 3], ring=2.0, vel=0.5)
+        held_chords(p, section, "strings", chords, 55, 0.5, 3)
+        for beat, beats, chord in chords:
+            bass = chord.bass_note(31)
+            # The pedal holds each low note until the chord changes.
+            p.note(section, "left", beat, beats, bass + 12, 0.5, held=beats)
+            if beats > 2:
+                p.note(section, "left", beat + 2, 2, bass + 19, 0.38, held=2)
+            p.note(section, "bass", beat, beats, bass, 0.6, held=beats * 0.9)
+    last_bar = "G5:2 F#5:1.5 D5:.5"
+    tune = ("B5:1.5 A5:.5 G5:1 D5:1 | F#5:1.5 G5:.5 A5:2 | G5:1.5 F#5:.5 E5:1 B4:1 | E5:1.5 D5:.5 E5:1 G5:1 |"
+            "C6:1.5 B5:.5 A5:1 E5:1 | B5:1.5 A5:.5 F#5:1 D5:1 | E5:1 G5:1 F#5:1 A5:1 |" + last_bar)
+    p.melody("loop", "lead", tune, 0.78)
+    p.melody("loop", "celesta", "r:1 E6:1 C6:2 | r:1 F#6:1 D6:2 | r:1 G6:1 A6:2 | r:2 F#6:2", 0.6, 0, start_bar=4)
+    p.melody("intro", "lead", "r:4 |" + last_bar, 0.78)
+    p.melody("intro", "celesta", "r:1 G6:1 E6:2 | r:2 F#6:2", 0.6)
+    return p
+
+
+PIECES = [evening, daily, tension, memory, title]

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Draws every picture of the demo game into game/images/: seven backgrounds and the event CG,
 four characters as body, expression and mouth layers, six transition masks, the sparkle and
-petal animations (and the frame folder's timing file), the letter and the message window's
-pieces (tools/demo_art/catalog.py lists them with their file-table names). The pictures are
+petal animations (and the frame folder's timing file), the letter, the message window's pieces
+and those of the splash, the title screen and the dialog (tools/demo_art/catalog.py lists them with their file-table names). The pictures are
 painted with numpy from shapes, gradients and seeded noise, so running it again writes the same
 bytes.
 
-    sudo apt-get install python3-numpy
+    sudo apt-get install python3-numpy python3-fonttools fonts-ipafont-gothic fonts-ipafont-mincho
     /usr/bin/python3 tools/make_demo_art.py [--out IMAGES_DIR] [--jobs N] [PICTURE ...]
 
 PICTURE is a file-table name (bg_station_dusk) or a path under images/ (bg/station_dusk), to

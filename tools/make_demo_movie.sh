@@ -3,8 +3,9 @@
 # tests' fixtures (from synthetic sources) with the ffmpeg command-line tool.
 #
 #   tools/make_demo_movie.sh demo      -> game/movies/opening.webm
+#   tools/make_demo_movie.sh title     -> game/movies/title.webm
 #   tools/make_demo_movie.sh fixtures  -> tests/engine/video/fixtures/*
-#   tools/make_demo_movie.sh           -> both
+#   tools/make_demo_movie.sh           -> all three
 #
 # The fixtures are 64 x 36, 30 fps, 2 s: frame N shows N in binary as eight vertical stripes,
 # 8 pixels wide each, bit k (value 2^k) in the stripe at x = 8k..8k+7, white for 1 and black for
@@ -50,6 +51,62 @@ demo() {
       -c:a libopus -b:a 64k \
       -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -map_metadata -1 \
       "$out/opening.webm"
+}
+
+# The title movie, which plays before the title screen and whenever the title is left alone: the
+# story's places go by in cross-fades (the riverbank zooming in under petals, the classroom and
+# the rooftop at sunset panning past), then the title screen's own background settles to the
+# framing the title screen shows while the logo fades in over it, to the title theme's opening.
+# 11.6 s; the same care for identical bytes as the opening.
+title() {
+  out="$ROOT/game/movies"
+  img="$ROOT/game/images"
+  mkdir -p "$out"
+  a=90 b=90 c=90 d=150
+  # shellcheck disable=SC2086
+  $FF -filter_complex_threads 1 \
+      -i "$img/bg/riverbank_spring.png" -i "$img/bg/classroom_day.png" \
+      -i "$img/bg/rooftop_sunset.png" -i "$img/ui/title_bg.png" \
+      -loop 1 -t 5.2 -i "$img/effects/petals_strip.png" \
+      -loop 1 -t 5.2 -i "$img/ui/title_logo.png" \
+      -i "$ROOT/game/sounds/BGMPA.ogg" \
+      -filter_complex "$(title_graph "$a" "$b" "$c" "$d")" \
+      -map "[v]" -map "[a]" -threads 1 \
+      -c:v libvpx-vp9 -b:v 380k -maxrate 520k -bufsize 800k -deadline good -cpu-used 2 \
+      -row-mt 0 -tile-columns 0 -frame-parallel 0 -auto-alt-ref 1 -lag-in-frames 16 -g 150 \
+      -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv \
+      -c:a libopus -b:a 64k \
+      -fflags +bitexact -flags:v +bitexact -flags:a +bitexact -map_metadata -1 \
+      "$out/title.webm"
+}
+
+# $1..$4: the shots' lengths in frames. Inputs: 0..3 the pictures, 4 the petals, 5 the logo,
+# 6 the title theme.
+title_graph() {
+  a=$1 b=$2 c=$3 d=$4
+  fade=24
+  ab=$((a - fade)) abc=$((a + b - 2 * fade)) abcd=$((a + b + c - 3 * fade))
+  total=$((a + b + c + d - 3 * fade))
+  sec() { echo "$1" | awk '{ printf "%.4f", $1 / 30 }'; }
+  petals="format=rgba,colorchannelmixer=aa=0.8"
+  cat <<GRAPH
+[0:v]$(move $a "1+0.08*on/$((a - 1))" "iw/2-iw/zoom/2" "ih*0.45-ih/zoom*0.45")[s1b];
+[4:v]$petals,split[p1][p2];
+[s1b][p1]overlay=x='-mod(t*140,1600)':y='-30+t*22':shortest=1,format=gbrp[s1];
+[1:v]$(move $b 1.1 "(iw-iw/zoom)*(1-on/$((b - 1)))" "(ih-ih/zoom)*0.4")[s2];
+[2:v]$(move $c 1.1 "(iw-iw/zoom)*on/$((c - 1))" "(ih-ih/zoom)*0.5")[s3];
+[3:v]$(move $d "1.12-0.12*min(1,on/$((d - 40)))" "iw/2-iw/zoom/2" "ih/2-ih/zoom/2")[s4b];
+[5:v]format=rgba,fade=t=in:st=1.6:d=1.4:alpha=1[logo];
+[s4b][p2]overlay=x='-mod(t*110,1600)':y='-50+t*18':shortest=1[s4p];
+[s4p][logo]overlay=x=230:y=40:shortest=1,format=gbrp[s4];
+[s1][s2]xfade=transition=fade:duration=$(sec $fade):offset=$(sec $ab)[x1];
+[x1][s3]xfade=transition=fade:duration=$(sec $fade):offset=$(sec $abc)[x2];
+[x2][s4]xfade=transition=fade:duration=$(sec $fade):offset=$(sec $abcd),
+fade=t=in:st=0:d=0.8,fade=t=out:st=$(sec $((total - 15))):d=0.5,
+scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[v];
+[6:a]atrim=0:$(sec $total),afade=t=in:d=0.3,afade=t=out:st=$(sec $((total - 45))):d=1.5,
+aresample=48000,aformat=sample_fmts=fltp:channel_layouts=stereo[a]
+GRAPH
 }
 
 # The Japanese font the setup script installs (fonts-ipafont-gothic), or one fontconfig offers.
@@ -135,7 +192,8 @@ fixtures() {
 
 case "${1:-all}" in
   demo) demo ;;
+  title) title ;;
   fixtures) fixtures ;;
-  all) demo; fixtures ;;
-  *) echo "usage: $0 [demo|fixtures|all]" >&2; exit 2 ;;
+  all) demo; title; fixtures ;;
+  *) echo "usage: $0 [demo|title|fixtures|all]" >&2; exit 2 ;;
 esac

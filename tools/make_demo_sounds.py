@@ -2,8 +2,9 @@
 """Writes the demo game's music, effects and stream effects into game/sounds/ (see
 make_demo_sounds.sh, which runs this and also makes the older chime and voice clip).
 
-  bgm_evening, bgm_daily, bgm_tension, bgm_memory   Ogg Vorbis 44.1 kHz stereo, quality 3, an
-      intro and a loop, tagged LOOPSTART/LOOPLENGTH in samples (demo_music.py)
+  bgm_evening, bgm_daily, bgm_tension, bgm_memory,  Ogg Vorbis 44.1 kHz stereo, quality 3, an
+  BGMPA (the title theme)                           intro and a loop, tagged LOOPSTART/LOOPLENGTH
+                                                    in samples (demo_music.py)
   se_door, se_footsteps, se_paper, se_impact        WAV 16-bit mono 44.1 kHz (demo_effects.py)
   se_train (stereo), se_bell                        Ogg Vorbis 44.1 kHz, quality 4: too long for WAV
   streamse_wind, streamse_river                     Ogg Vorbis 44.1 kHz stereo, quality 3, whole

@@ -1,9 +1,11 @@
 // The demo game's pictures as the engine reads them: every picture of the file table decodes,
 // stage-sized pictures are stage-sized, a character's layers share one canvas so they stack,
-// masks are greys that use their whole range, and the petal strip wraps without a seam.
+// masks are greys that use their whole range, the petal strip wraps without a seam, and the
+// splash, title and dialog pieces have the sizes their layouts are written for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,58 @@ TEST_F(DemoPictures, TheSparkleStripHoldsFourSquareFrames) {
     ASSERT_TRUE(one.Ok()) << one.error;
     EXPECT_EQ(one.image.width, strip.height);
     EXPECT_EQ(one.image.height, strip.height);
+  }
+}
+
+// The smallest box holding every pixel more than half opaque: x0, y0, x1, y1 (exclusive).
+std::array<int, 4> SolidBox(const Engine::Image& image) {
+  std::array<int, 4> box = {image.width, image.height, 0, 0};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 3] <= 128) continue;
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+    }
+  }
+  return box;
+}
+
+TEST_F(DemoPictures, TheShellScreensPiecesHaveTheSizesTheirLayoutsPlace) {
+  struct Piece {
+    std::string name;
+    int width, height;
+    int margin;  // clear pixels round the solid part, -1: the picture is opaque throughout
+  };
+  std::vector<Piece> pieces = {{"ui_splash_bg", 1280, 720, -1},  {"ui_title_bg", 1280, 720, -1},
+                               {"ui_splash_logo", 520, 320, 4},  {"ui_title_logo", 820, 260, 4},
+                               {"ui_dialog_frame", 720, 300, 4}};
+  for (const char* button : {"gamestart", "continue", "load", "config", "extra", "cg", "replay", "movie", "voice",
+                             "mainmenu"}) {
+    for (const char* look : {"normal", "selected", "disabled"}) {
+      pieces.push_back({std::string("ui_title_btn_") + button + "_" + look, 320, 64, 4});
+    }
+  }
+  for (const char* answer : {"yes", "no", "ok"}) {
+    pieces.push_back({std::string("ui_dialog_") + answer, 200, 64, 4});
+    pieces.push_back({std::string("ui_dialog_") + answer + "_selected", 200, 64, 4});
+  }
+  for (const Piece& piece : pieces) {
+    ASSERT_TRUE(pictures_->contains(piece.name)) << piece.name << " is not in the file table, or its file is missing";
+    const Engine::Image& image = Picture(piece.name);
+    EXPECT_EQ(image.width, piece.width) << piece.name;
+    EXPECT_EQ(image.height, piece.height) << piece.name;
+    const std::array<int, 4> solid = SolidBox(image);
+    if (piece.margin < 0) {
+      bool opaque = true;
+      for (std::size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
+      EXPECT_TRUE(opaque) << piece.name << " lets the screen behind it through";
+      continue;
+    }
+    // A piece that reaches its edge would be cut off where the layout lines pieces up.
+    EXPECT_LT(solid[0], solid[2]) << piece.name << " draws nothing";
+    EXPECT_GE(solid[0], piece.margin) << piece.name;
+    EXPECT_GE(solid[1], piece.margin) << piece.name;
+    EXPECT_LE(solid[2], image.width - piece.margin) << piece.name;
+    EXPECT_LE(solid[3], image.height - piece.margin) << piece.name;
   }
 }
 

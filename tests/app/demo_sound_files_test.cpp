@@ -2,7 +2,8 @@
 // intro and a loop of 20 to 40 s inside the file, and nothing clicks where a sound loops: the
 // jump from the loop's last sample to its first is no bigger than the jumps beside it, and the
 // same holds where the intro hands over to the loop. Every effect starts and ends in silence;
-// nothing is clipped, and nothing is too quiet to hear.
+// nothing is clipped, and nothing is too quiet to hear. The splash and the title have a voice
+// for each of the four character numbers they may pick.
 #include "app/game_audio.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,8 @@ struct LoopingCase {
 
 const LoopingCase kLooping[] = {
     {"bgm_evening", true, 20, 40},    {"bgm_daily", true, 20, 40},    {"bgm_tension", true, 20, 40},
-    {"bgm_memory", true, 20, 40},     {"streamse_wind", false, 10, 20}, {"streamse_river", false, 10, 20},
+    {"bgm_memory", true, 20, 40},     {"BGMPA", true, 25, 30},          {"streamse_wind", false, 10, 20},
+    {"streamse_river", false, 10, 20},
 };
 
 TEST_F(DemoSoundFiles, LoopingSoundsLoopInsideTheirFilesWithoutAClick) {
@@ -162,6 +164,22 @@ TEST_F(DemoSoundFiles, EffectsStartAndEndInSilence) {
     const double peak = PeakOf(sound, 0, sound.Frames());
     EXPECT_LT(peak, kClipping) << name;
     EXPECT_GT(peak, 0.1) << name << " is too quiet to hear";
+  }
+}
+
+TEST_F(DemoSoundFiles, TheSplashAndTheTitleHaveAVoiceForEachCharacterNumber) {
+  for (const char* screen : {"splash", "title"}) {
+    for (int character = 0; character < 4; ++character) {
+      const std::string name = std::string("sys_") + screen + "_" + std::to_string(character);
+      const auto clip = App::GameAudio::LoadClip(name, false);
+      ASSERT_TRUE(clip) << name;
+      const Decoded sound = Decode(*clip);
+      EXPECT_GE(sound.Frames(), sound.rate / 2) << name;
+      EXPECT_LE(sound.Frames(), 6 * sound.rate) << name << " keeps the player waiting";
+      const double peak = PeakOf(sound, 0, sound.Frames());
+      EXPECT_LT(peak, kClipping) << name;
+      EXPECT_GT(peak, 0.1) << name << " is too quiet to hear";
+    }
   }
 }
 

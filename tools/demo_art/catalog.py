@@ -1,6 +1,6 @@
 """Every picture of the demo game: its name in the file table, the file it is written to under
 the game's images folder, and the function that draws it."""
-from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, masks, ui
+from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, masks, shell, ui
 from .cast import CAST, EXPRESSIONS, MOUTHS
 
 
@@ -37,6 +37,19 @@ def _entries():
     for frame in range(effects.SPARKLE_FRAMES):
         yield None, "characters/sparkle.bm/%04d" % (frame + 1), lambda f=frame: effects.sparkle_frame(f)
     yield "petals_strip", "effects/petals_strip", effects.petals_strip
+    yield "ui_splash_bg", "ui/splash_bg", shell.splash_bg
+    yield "ui_splash_logo", "ui/splash_logo", shell.splash_logo
+    yield "ui_title_bg", "ui/title_bg", shell.title_bg
+    yield "ui_title_logo", "ui/title_logo", shell.title_logo
+    for button, label in shell.TITLE_BUTTONS:
+        for state in shell.BUTTON_STATES:
+            yield f"ui_title_btn_{button}_{state}", f"ui/title_btn_{button}_{state}", \
+                lambda label=label, state=state: shell.title_button(label, state)
+    yield "ui_dialog_frame", "ui/dialog_frame", shell.dialog_frame
+    for button, label in shell.DIALOG_BUTTONS:
+        for suffix, selected in (("", False), ("_selected", True)):
+            yield f"ui_dialog_{button}{suffix}", f"ui/dialog_{button}{suffix}", \
+                lambda label=label, selected=selected: shell.dialog_button(label, selected)
 
 
 # (file-table name or None for a frame of a frame folder, path under images/ without
