@@ -68,6 +68,7 @@ void GameManager::MakeSound() {
   context.loop = services_.loop;
   context.loadClip = services_.loadClip;
   context.plainMusic = services_.plainMusic;
+  context.listener = services_.soundListener;
   context.interpreterSkip = [] { return std::optional<int>(); };
   context.settings = &soundSettings_;
   Engine::UI::Screen* own = services_.screens->Find(kScreenName);

@@ -47,6 +47,8 @@ class GameManager {
     Engine::Audio::IMixer* mixer = nullptr;
     ADV::Manager::SoundContext::ClipLoader loadClip;
     std::function<bool()> plainMusic;
+    // Told the starts and stops of the channels (for traces); may be empty.
+    ADV::Manager::SoundContext::Listener soundListener;
     IShellSaves* saves = nullptr;
     IExpansionDownloader* downloader = nullptr;
     // Ends the app (the splash's last dialog).
