@@ -69,8 +69,8 @@ TEST_F(GameManagerTest, PreloadingFindsNothingUntilTheScreensExist) {
   EXPECT_EQ(log.Lines().size(), logged);
   EXPECT_FALSE(manager->ShowScene("Config"));
 
-  std::vector<std::string> voiceView;
-  manager->RegisterScreen("VoiceView", [&voiceView] { return std::make_unique<MadeScreen>(voiceView); });
+  std::vector<std::string>& voiceView = other;
+  manager->RegisterScreen("VoiceView", [this] { return std::make_unique<MadeScreen>(other); });
   Engine::UI::ScreenControllers::Register("Config", [] { return std::make_unique<Nothing>(); });
   manager->PreLoadScenes();
   manager->PreLoadScenes();

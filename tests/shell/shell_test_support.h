@@ -171,6 +171,7 @@ class ShellFixture : public ::testing::Test {
   Journal journal;
   std::vector<std::string> sounds;
   std::vector<std::string> game;  // the life of the made "ADV" screen
+  std::vector<std::string> other;  // the life of another made screen
   int quits = 0;
   bool movieMissing = false;
   int pick = 0;  // what the random source answers, within the count

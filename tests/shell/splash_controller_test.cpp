@@ -24,10 +24,10 @@ class SplashControllerTest : public ShellFixture {
 
 TEST_F(SplashControllerTest, WithTheDataThereTheAnimationGreetsPreloadsAndOpensTheTitleMovie) {
   pick = 2;
-  std::vector<std::string> config;
+  std::vector<std::string>& config = other;
   manager = nullptr;
   Make();
-  manager->RegisterScreen("Config", [&config] { return std::make_unique<MadeScreen>(config); });
+  manager->RegisterScreen("Config", [this] { return std::make_unique<MadeScreen>(other); });
   manager->Init();
   Frames(1);
   EXPECT_EQ(downloader.deletions, 1);

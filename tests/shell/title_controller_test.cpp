@@ -197,8 +197,8 @@ TEST_F(TitleControllerTest, ButtonsOfScreensThisBuildLacksAreDisabledUntilTheScr
   Tap(kLoad);
   EXPECT_FALSE(journal.Has("button Title Buttons/Load"));
 
-  std::vector<std::string> saveLoad;
-  manager->RegisterScreen("Save_Load", [&saveLoad] { return std::make_unique<MadeScreen>(saveLoad); });
+  std::vector<std::string>& saveLoad = other;
+  manager->RegisterScreen("Save_Load", [this] { return std::make_unique<MadeScreen>(other); });
   Title().RefreshButtons();
   Tap(kLoad);
   EXPECT_EQ(saveLoad, (std::vector<std::string>{"made", "show Load"}));
@@ -215,6 +215,7 @@ TEST_F(TitleControllerTest, EachDamagedSaveFileIsToldOnce) {
   Tap(kYes);
   Seconds(0.5);
   EXPECT_EQ(journal.Count(notice), 2);
+  EXPECT_TRUE(Title().Dialog()->IsShowing());
   Tap(kYes);
   Seconds(0.5);
   EXPECT_FALSE(Title().Dialog()->IsShowing());
