@@ -198,6 +198,10 @@ void PointerRouter::Leave(int pointerId) {
   pointers_.erase(pointerId);
 }
 
+int PointerRouter::DownCount() const {
+  return static_cast<int>(std::count_if(pointers_.begin(), pointers_.end(), [](const auto& entry) { return entry.second.down; }));
+}
+
 void PointerRouter::Scroll(Vector2 position, Vector2 delta) {
   PointerEventData data;
   data.position = position;

@@ -39,6 +39,9 @@ class PointerRouter {
   // The node whose graphic a pointer at this stage position would hit.
   Node* Raycast(Vector2 position) const;
 
+  // Pointers pressed and not yet let go (fingers on the screen).
+  int DownCount() const;
+
   float DragThreshold() const { return dragThreshold_; }
   void DragThreshold(float value) { dragThreshold_ = value; }
 
