@@ -15,7 +15,8 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 
-// The screens the splash loads hidden; each is built by the issue of its own screen.
+// The screens the splash loads hidden, ahead of the player asking for them. Until a screen exists
+// (has a layout or a registered maker) there is nothing to load.
 constexpr const char* kPreloadedScreens[] = {"Config", "VoiceView", "Save_Load"};
 
 std::function<int(int)> RandomSource() {
