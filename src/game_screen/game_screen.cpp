@@ -58,9 +58,8 @@ GameScreen::GameScreen(Options options, Services services)
   clicks_.Attach(*manager_);
   if (view_) view_->Attach(*manager_);
   if (bustshots_) {
-    for (ADV::Commands::IMessageReceiver* receiver : bustshots_->MessageReceivers()) {
-      manager_->MessageReceivers.push_back(receiver);
-    }
+    spriteMessages_ = std::make_unique<BustshotMessages>(*bustshots_);
+    manager_->MessageReceivers.push_back(spriteMessages_.get());
   }
   manager_->OnCommand = [this](const ADV::Common::ScriptCommand& command, bool handled) {
     TraceCommand(command, handled);

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_screen/bustshot_messages.h"
 #include "game_screen/closing_screen_host.h"
 #include "game_screen/game_stage.h"
 #include "game_screen/game_trace.h"
@@ -201,6 +202,7 @@ class GameScreen {
   std::unique_ptr<ADV::Stage::SceneManager> scene_;
   std::unique_ptr<ADV::Stage::BustshotManager> bustshots_;
   std::unique_ptr<GameStage> gameStage_;
+  std::unique_ptr<BustshotMessages> spriteMessages_;
   std::unique_ptr<ADV::Manager::VideoController> video_;
   Engine::Rx::Subscription movieEnds_;
   ADV::Manager::IStage* stageService_ = nullptr;
