@@ -12,9 +12,9 @@
 #include "app/headless/memory_script_resources.h"
 #include "engine/core/graphic.h"
 #include "engine/core/stage_transform.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
+#include "tween/tween_host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench_message.h"
 #include "engine/loop/frame_loop.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/node.h"
 #include "engine/ui/rich_text.h"

@@ -18,9 +18,9 @@
 #include "engine/loop/frame_loop.h"
 #include "engine/rx/frame_sources.h"
 #include "engine/rx/subject.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
+#include "tween/tween_host.h"
 // backgrounds, transitions, films and effects
 #include "commands/scene.h"
 #include "commands/stage_command_harness.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 
 namespace {
 

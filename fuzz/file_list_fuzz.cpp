@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "persist/asset_kind.h"
 #include "persist/asset_types.h"
 #include "persist/file_list_reader.h"

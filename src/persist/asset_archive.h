@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "persist/asset_kind.h"
 
 namespace Engine {

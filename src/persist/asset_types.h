@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "persist/asset_kind.h"
 
 namespace ADV::Manager {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "script/save_data.h"
 
 namespace ADV::Manager {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "persist/nrbf/id_map.h"
 #include "persist/nrbf/record_writer.h"
 #include "persist/save_codec.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/fs/atomic_file.h"
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace ADV::Manager {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace ADV::Manager {
 

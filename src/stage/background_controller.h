@@ -16,9 +16,9 @@
 #include "engine/ui/raw_image.h"
 #include "stage/mask_image.h"
 #include "stage/stage_context.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/renderer.h"
 #include "stage/sprite_shader.h"
-#include "stage/stage_coordinates.h"
+#include "tween/stage_coordinates.h"
 
 namespace ADV::Stage {
 namespace {

@@ -17,16 +17,15 @@
 #include "engine/rx/subscription.h"
 #include "engine/ui/node.h"
 #include "engine/ui/raw_image.h"
-#include "interpreter/message_receiver.h"
 #include "stage/bustshot_resources.h"
 #include "stage/stage_context.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 
-class BustshotController final : public Transition::ITransitionController, public Commands::IMessageReceiver {
+class BustshotController final : public Transition::ITransitionController {
  public:
   using Next = std::function<void()>;
   using Names = std::vector<std::string>;
@@ -66,9 +65,9 @@ class BustshotController final : public Transition::ITransitionController, publi
   void Rotate(Engine::Vector3 value) override;
   Engine::LivenessToken AliveToken() const override { return liveness_.Token(); }
 
-  // IMessageReceiver: a message starts pending deferred shows; moving on ends layer changes.
-  void OnMessageShow() override;
-  void OnMessageNext() override;
+  // A message starts pending deferred shows; moving on ends layer changes.
+  void OnMessageShow();
+  void OnMessageNext();
 
   // Layers and cross-fade.
   void SetTexture(std::optional<Engine::UI::TextureRef> tex, int i, float duration);

@@ -7,7 +7,7 @@
 
 #include "engine/rx/rx.h"
 #include "stage/bustshot_controller.h"
-#include "stage/stage_coordinates.h"
+#include "tween/stage_coordinates.h"
 
 namespace ADV::Stage {
 namespace {

@@ -168,10 +168,12 @@ bool BustshotManager::AreBustShotsMovingByMovementEvent() const {
   return std::any_of(all.begin(), all.end(), [](const BustshotController* s) { return s->MovingByMovementEvent(); });
 }
 
-std::vector<Commands::IMessageReceiver*> BustshotManager::MessageReceivers() const {
-  std::vector<Commands::IMessageReceiver*> receivers;
-  for (BustshotController* sprite : GetBustshots()) receivers.push_back(sprite);
-  return receivers;
+void BustshotManager::OnMessageShow() const {
+  for (BustshotController* sprite : GetBustshots()) sprite->OnMessageShow();
+}
+
+void BustshotManager::OnMessageNext() const {
+  for (BustshotController* sprite : GetBustshots()) sprite->OnMessageNext();
 }
 
 }  // namespace ADV::Stage

@@ -11,12 +11,11 @@
 #include "engine/core/graphic.h"
 #include "engine/rx/subscription.h"
 #include "engine/ui/node.h"
-#include "interpreter/message_receiver.h"
 #include "stage/bustshot_controller.h"
 #include "stage/bustshot_resources.h"
 #include "stage/stage_context.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
 
 namespace Engine::UI {
 class Screen;
@@ -74,8 +73,9 @@ class BustshotManager {
 
   const BustshotResources& Resources() const { return resources_; }
 
-  // Every slot, for the interpreter's message receivers.
-  std::vector<Commands::IMessageReceiver*> MessageReceivers() const;
+  // A message starts, and the script moves on from it: told to every slot, in order.
+  void OnMessageShow() const;
+  void OnMessageNext() const;
 
   // Route segments registered for the next route run, with their durations in seconds.
   std::vector<Transition::Control> routesCache;

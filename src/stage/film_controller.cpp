@@ -6,7 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/rx/frame_sources.h"
 #include "stage/stage_shaders.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Stage {
 

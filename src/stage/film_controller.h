@@ -11,7 +11,7 @@
 #include "engine/ui/node.h"
 #include "engine/ui/raw_image.h"
 #include "stage/stage_context.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 

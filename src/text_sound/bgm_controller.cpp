@@ -4,7 +4,7 @@
 
 #include "engine/loop/frame_loop.h"
 #include "engine/rx/observable.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Manager {
 

@@ -12,7 +12,7 @@
 #include "engine/audio/i_intro_loop_player.h"
 #include "engine/rx/subscription.h"
 #include "script/sound_state.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 #include "text_sound/sound_context.h"
 
 namespace ADV::Manager {

@@ -7,8 +7,8 @@
 #include "engine/ui/line_breaking_text.h"
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
-#include "stage/transition.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/tween_host.h"
 #include "text_sound/color_tag_text.h"
 #include "text_sound/ruby_item_controller.h"
 

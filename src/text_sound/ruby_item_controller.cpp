@@ -8,8 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
-#include "stage/transition.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/tween_host.h"
 #include "text_sound/color_tag_text.h"
 
 namespace ADV::Manager {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Manager {
 

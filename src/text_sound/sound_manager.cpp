@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/screen_config.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Manager {
 

@@ -12,7 +12,7 @@
 #include "engine/loop/update_handle.h"
 #include "engine/rx/subscription.h"
 #include "interpreter/game_screen_services.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 #include "text_sound/bgm_controller.h"
 #include "text_sound/sound_context.h"
 #include "text_sound/sound_controller.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/node.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Manager {
 

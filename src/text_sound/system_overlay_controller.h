@@ -5,7 +5,7 @@
 
 #include "engine/rx/subscription.h"
 #include "interpreter/game_screen_services.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 namespace Engine {
 class FrameLoop;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/rx/rx.h"
 #include "engine/video/i_video_player.h"

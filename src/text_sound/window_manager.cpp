@@ -9,7 +9,7 @@
 #include "engine/ui/node.h"
 #include "engine/ui/text.h"
 #include "interpreter/adv_manager.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 #include "text_sound/message_controller.h"
 #include "text_sound/name_controller.h"
 

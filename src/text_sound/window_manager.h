@@ -9,7 +9,7 @@
 #include <string>
 
 #include "interpreter/game_screen_services.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 namespace Engine::UI {
 class CanvasGroup;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/ui/raw_image.h"
 #include "engine/video/ffmpeg_video_player.h"
 #include "scenario_support.h"

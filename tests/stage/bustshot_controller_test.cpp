@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "stage/bustshot_controller.h"
-#include "stage/stage_coordinates.h"
+#include "tween/stage_coordinates.h"
 #include "sprite_test_support.h"
 
 namespace ADV::Stage {

@@ -6,7 +6,7 @@
 #include "engine/core/graphic.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/rx/subject.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Stage {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "stage/bustshot_manager.h"
-#include "stage/stage_coordinates.h"
+#include "tween/stage_coordinates.h"
 
 namespace ADV::Stage {
 namespace {

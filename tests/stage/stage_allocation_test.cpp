@@ -7,9 +7,9 @@
 #include "engine/core/graphic.h"
 #include "engine/core/stage_transform.h"
 #include "engine/loop/frame_loop.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/core/graphic.h"
 #include "engine/core/stage_transform.h"
-#include "stage/transition.h"
-#include "stage/transition_controller.h"
+#include "tween/transition.h"
+#include "tween/transition_controller.h"
 
 namespace ADV::Stage::Testing {
 

@@ -6,8 +6,8 @@
 
 #include "engine/loop/frame_loop.h"
 #include "script/script_parser.h"
-#include "stage/transition.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/tween_host.h"
 #include "stage_test_support.h"
 
 namespace ADV::Stage {

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "script/script_parser.h"
-#include "stage/stage_coordinates.h"
-#include "stage/transition.h"
+#include "tween/stage_coordinates.h"
+#include "tween/transition.h"
 #include "stage_test_support.h"
 
 namespace ADV::Stage {

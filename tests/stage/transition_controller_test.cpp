@@ -1,4 +1,4 @@
-#include "stage/transition_controller.h"
+#include "tween/transition_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "engine/core/graphic.h"
 #include "engine/core/stage_transform.h"
 #include "engine/loop/frame_loop.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 #include "stage_test_support.h"
 
 namespace ADV::Stage {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/loop/frame_loop.h"
-#include "stage/transition.h"
-#include "stage/tween_host.h"
+#include "tween/transition.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 namespace {

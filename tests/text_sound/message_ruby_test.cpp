@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/text/font_fixtures.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

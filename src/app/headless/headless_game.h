@@ -1,223 +1,39 @@
-// A game screen with headless services: the frame loop stepped by 1/60 s, the recorders
-// that stand in for window, stage, sound and saves, scripted input and the auto player.
-// The runner and the scenario tests drive the game through this class.
+// The game screen on the recording services, with the input script and the auto player: what
+// the runner and the scenario tests drive. The screen's own composition is GameScreen's; this
+// only gives it the services of a run that records itself.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "app/headless/game_stage.h"
-#include "app/headless/headless_choices.h"
-#include "app/headless/headless_overlay.h"
-#include "app/headless/headless_screens.h"
-#include "app/headless/headless_sound.h"
-#include "app/headless/headless_stage.h"
-#include "app/headless/headless_window.h"
-#include "app/headless/input_script.h"
-#include "app/headless/memory_save_store.h"
-#include "app/headless/trace_writer.h"
-#include "app/headless/tracing_save_store.h"
-#include "app/headless/tracing_choices.h"
-#include "engine/audio/i_mixer.h"
-#include "engine/loop/frame_loop.h"
-#include "engine/rx/teardown.h"
-#include "interpreter/adv_manager.h"
-#include "interpreter/click_observer.h"
-#include "stage/frame_end_capture.h"
-#include "stage/scene_manager.h"
-#include "text_sound/game_screen_view.h"
-#include "text_sound/video_controller.h"
-#include "text_sound/sound_manager.h"
-
-namespace Engine::UI {
-class ScreenManager;
-}
+#include "app/headless/auto_player.h"
+#include "app/headless/headless_services.h"
+#include "app/headless/input_script_player.h"
+#include "game_screen/game_screen.h"
 
 namespace App {
 
-class HeadlessGame {
+// The services are a base, so that they are made before the game screen and go after it.
+class HeadlessGame : private HeadlessServices, public ADV::Screens::GameScreen {
  public:
-  struct Options {
-    ADV::Manager::ADVManager::Configuration configuration;
-    ADV::Manager::PlaySettings settings;
-    std::vector<int> characterFlagNumbers;
-    std::vector<std::string> choiceNames;
+  struct Options : ADV::Screens::GameScreen::Options, RecordingOptions {
     bool autoPlay = false;
     // With autoPlay: the answers taken at the successive choices, answer 0 after the last.
     std::vector<int> answers;
-    std::string tracePath;
-    // Told every event of the trace as it happens, with or without a trace file.
-    std::function<void(const nlohmann::ordered_json& event)> traceListener;
-    // Told every command the interpreter reaches, before its handler runs.
-    std::function<void(const ADV::Common::ScriptCommand& command)> commandListener;
-    bool keepTraceInMemory = false;
-    // The screens of the canvas the game screen is built on (its layout "ADV"); none: the
-    // recorders stand in for the window, the answer buttons and the overlay.
-    Engine::UI::ScreenManager* ui = nullptr;
-    // With `ui`: the renderer the stage's materials live in and a grab of the drawn frame for
-    // its transitions; both none when nothing is drawn.
-    Engine::Render::IRenderer* renderer = nullptr;
-    std::function<Engine::Render::TextureId()> grabFrame;
-    // With a renderer: the stage drawn now, as a PNG, for the thumbnails of saves.
-    std::function<std::vector<std::uint8_t>()> screenshot;
-    // Now as a save's date (local-time ticks); none: the wall clock.
-    std::function<std::int64_t()> now;
-    // Where character sprites find their description files.
-    std::function<std::optional<std::string>(std::string_view name)> loadText;
-    // The player movies play on and where their files come from; without a player the `movie`
-    // command goes on at once.
-    Engine::Video::IVideoPlayer* videoPlayer = nullptr;
-    ADV::Manager::VideoController::MovieLoader loadMovie;
-    // The mixer the game's sound channels play on, and where their clips come from (a null
-    // handle: no such asset). Without a mixer a recorder stands in and nothing sounds.
-    Engine::Audio::IMixer* mixer = nullptr;
-    std::function<Engine::Audio::ClipHandle(std::string_view name, bool introLoop)> loadClip;
-    // True while the external resource folder is in use: music is then a plain clip instead
-    // of an intro/loop track.
-    std::function<bool()> plainMusic;
-    // The character number of a sound's file name (the character tables); none: -1 for all.
-    std::function<int(std::string_view fileName)> characterNo;
-    // The store the game saves to, outliving the game; none: a store in memory (Saves()).
-    ADV::Manager::ISaveStore* saveStore = nullptr;
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
-  ~HeadlessGame();
 
-  void Schedule(std::vector<InputEvent> events);
-  // The player changed the settings: the game plays by the new ones from now on.
-  void ApplySettings(const ADV::Manager::PlaySettings& settings);
-  const ADV::Manager::PlaySettings& Settings() const { return options_.settings; }
-  // One frame: this frame's input, the auto player, then the loop's logical frame; the
-  // caller draws if it wants to and ends the frame (the loop's EndFrame).
-  void RunFrame();
-  // The stage waits for the frame to be drawn (a transition's capture): the caller draws and
-  // ends the frame before it runs the next one.
-  bool WaitsForFrameEnd() const { return capture_ && capture_->WaitsForFrameEnd(); }
-  // Whole frames, drawing nothing, until the game screen has closed or `maxFrames` have
-  // passed; true when it closed.
-  bool RunUntilEnd(std::int64_t maxFrames);
-  void RunFrames(std::int64_t frames);
-
-  // The run is over: the game screen has closed or the player quit.
-  bool Ended() const { return screens_.GameScreenClosed() || quit_; }
-  bool HasQuit() const { return quit_; }
-
-  // What the menu's save does: the position with a thumbnail (when the run draws) into `slot`.
-  void SaveToSlot(int slot);
-  // The position of `slot` rebuilt on this game screen; false (logged) when the slot is empty.
-  bool LoadFromSlot(int slot);
-  // The app closed during play: the instant save is written, then the run ends.
-  void QuitGame();
-  // The app lost the focus (sent to the background): the instant save is written.
-  void OnFocusLost();
-  // A key by its name ("Enter", "Up", "Digit2"): Enter and Space advance; while a choice is
-  // open, Up and Down move the selection, Enter and Space answer with it, 1 to 8 answer directly.
-  void PressKey(std::string_view name);
-  // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
-  void HoldSkip(bool held);
-  // A click or key the player gave in a window: traced as an input file's event is, at the end
-  // of the frame that takes it, so that what it caused in that frame comes before its line.
-  void NoteWindowInput(InputEvent::Kind kind) { windowInputs_.push_back(kind); }
-  // The frame being run, or the last one run between frames (0 before the first).
-  std::int64_t Frame() const { return frame_; }
-  nlohmann::ordered_json DumpState() const;
-  std::int64_t CommandsRun() const { return commandsRun_; }
-  std::int64_t FirstCommandFrame() const { return firstCommandFrame_; }
-  std::int64_t LastCommandFrame() const { return lastCommandFrame_; }
-
-  ADV::Manager::ADVManager& Manager() { return *manager_; }
-  Engine::FrameLoop& Loop() { return loop_; }
-  ADV::Manager::ClickObserver& Clicks() { return clicks_; }
+  using GameScreen::Loop;
+  void Schedule(std::vector<InputEvent> events) { input_.Schedule(std::move(events)); }
+  TraceWriter& Trace() { return HeadlessServices::Trace(); }
   // The store in memory, used when the options give no store of their own.
-  MemorySaveStore& Saves() { return saves_; }
-  // The store the game saves to.
-  ADV::Manager::ISaveStore& SaveStore() { return tracedSaves_.Store(); }
-  // The game screen's text window when it is drawn from its layout; null otherwise.
-  ADV::Manager::GameScreenView* View() { return view_.get(); }
-  // The stage of the drawn game screen; null otherwise.
-  ADV::Stage::SceneManager* Scene() { return scene_.get(); }
-  ADV::Stage::BustshotManager* Bustshots() { return bustshots_.get(); }
-  // The movie player of the game screen; null without a video player.
-  ADV::Manager::VideoController* Video() { return video_.get(); }
-  ADV::Manager::IWindowManager& Window() { return *window_; }
-  ADV::Manager::IChooseManager& Choices() { return *choices_; }
-  // The sound channels when the game plays on a mixer; null otherwise.
-  ADV::Manager::SoundManager* Sound() { return soundManager_.get(); }
-  TraceWriter& Trace() { return trace_; }
+  MemorySaveStore& Saves() { return HeadlessServices::Saves(); }
+  // The game screen's dump with what the stand-ins recorded.
+  nlohmann::ordered_json DumpState() const;
 
  private:
-  void Apply(const InputEvent& event);
-  // The auto player's answer to the open choice: the next of the given answers, else 0.
-  void AnswerChoice();
-  // The menu buttons that only switch interpreter states; false for the others.
-  bool ApplyMenu(const std::string& button);
-  void BuildView();
-  void BuildVideo();
-  // A tap on the game screen: the movie's when one is showing.
-  void Tap();
-  void BuildStage(Engine::UI::Screen& screen);
-  void BuildSound();
-  nlohmann::ordered_json SoundState() const;
-  nlohmann::ordered_json MessageState() const;
-  nlohmann::ordered_json ChoiceState() const;
-  nlohmann::ordered_json SpriteState() const;
-  void TraceMessage(const std::string& name, const std::string& text);
-  void TraceChoice(const std::vector<std::string>& labels, int taken);
-  void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
-  std::int64_t Now() const;
-
-  // The first member, so the last to go: from the start of the destructor the parts are destroyed
-  // with their tweens and streams stopped where they are, no end action reaching a part gone.
-  Engine::Rx::Teardown teardown_;
-  Options options_;
-  Engine::FrameLoop loop_;
-  TraceWriter trace_;
-  HeadlessWindow headlessWindow_;
-  ADV::Manager::ClickObserver clicks_;
-  bool pointerHeld_ = false;
-  bool skipHeld_ = false;
-  float pressure_ = 0;  // of the held finger, as a fraction of the device's maximum
-  HeadlessOverlay headlessOverlay_;
-  HeadlessStage stage_;
-  HeadlessChoices headlessChoices_;
-  HeadlessSound sound_;
-  MemorySaveStore saves_;
-  TracingSaveStore tracedSaves_;
-  HeadlessScreens screens_;
-  // Declared before the interpreter, which is therefore destroyed first.
-  std::unique_ptr<ADV::Manager::GameScreenView> view_;
-  std::unique_ptr<TracingChoices> tracedChoices_;
-  std::vector<Engine::Render::MaterialId> stageMaterials_;
-  std::unique_ptr<ADV::Stage::FrameEndCapture> capture_;
-  std::unique_ptr<ADV::Stage::SceneManager> scene_;
-  std::unique_ptr<ADV::Stage::BustshotManager> bustshots_;
-  std::unique_ptr<GameStage> gameStage_;
-  std::unique_ptr<ADV::Manager::VideoController> video_;
-  Engine::Rx::Subscription movieEnds_;
-  ADV::Manager::IStage* stageService_ = nullptr;
-  ADV::Manager::IWindowManager* window_ = nullptr;
-  ADV::Manager::IChooseManager* choices_ = nullptr;
-  ADV::Manager::ISystemOverlay* overlay_ = nullptr;
-  // Before the interpreter, whose handlers watch the channels.
-  std::unique_ptr<ADV::Manager::SoundManager> soundManager_;
-  ADV::Manager::ISoundManager* soundService_ = nullptr;
-  Engine::UpdateHandle mixerUpdate_;
-  std::unique_ptr<ADV::Manager::ADVManager> manager_;
-  std::vector<InputEvent> events_;
-  std::size_t nextEvent_ = 0;
-  std::size_t nextAnswer_ = 0;
-  bool endTraced_ = false;
-  std::vector<InputEvent::Kind> windowInputs_;
-  bool quit_ = false;
-  std::int64_t frame_ = 0;
-  std::int64_t commandsRun_ = 0;
-  std::int64_t firstCommandFrame_ = -1;
-  std::int64_t lastCommandFrame_ = -1;
+  InputScriptPlayer input_;
+  AutoPlayer autoPlayer_;
 };
 
 }  // namespace App

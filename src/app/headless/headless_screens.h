@@ -1,5 +1,4 @@
-// The screens around the game screen in a headless run: loads and unloads are recorded,
-// and closing the game screen ends the run.
+// The screens around the game screen in a headless run: loads and unloads are recorded.
 #pragma once
 
 #include <functional>
@@ -20,19 +19,17 @@ class HeadlessScreens : public ADV::Manager::IScreenHost {
   void UsePicture(Picture picture) { picture_ = std::move(picture); }
 
   void LoadScene(std::string_view name) override { listener_("load", std::string(name)); }
-  void UnloadScene(std::string_view name) override;
+  void UnloadScene(std::string_view name) override { listener_("unload", std::string(name)); }
   void KeepScreenOn(bool on) override { keepScreenOn_ = on; }
   void TakeScreenShot(std::function<void(std::vector<std::uint8_t>)> done) override {
     if (done) done(picture_ ? picture_() : std::vector<std::uint8_t>{});
   }
 
-  bool GameScreenClosed() const { return gameScreenClosed_; }
   bool ScreenKeptOn() const { return keepScreenOn_; }
 
  private:
   Listener listener_;
   Picture picture_;
-  bool gameScreenClosed_ = false;
   bool keepScreenOn_ = false;
 };
 

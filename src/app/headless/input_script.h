@@ -8,16 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game_screen/input_event.h"
+
 namespace App {
 
-struct InputEvent {
-  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit };
-  std::int64_t frame = 0;
-  Kind kind = Kind::Tap;
-  float x = 0, y = 0, pressure = 0;
-  int number = 0;     // choose N, save SLOT, load SLOT
-  std::string name;   // key NAME, menu BUTTON
-};
+using ADV::Screens::InputEvent;
 
 struct InputScript {
   std::vector<InputEvent> events;  // in frame order

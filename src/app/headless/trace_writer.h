@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game_screen/game_trace.h"
+
 namespace App {
 
-class TraceWriter {
+class TraceWriter final : public ADV::Screens::IGameTrace {
  public:
   using Json = nlohmann::ordered_json;
 
@@ -20,9 +22,9 @@ class TraceWriter {
   TraceWriter(const std::string& path, std::function<std::int64_t()> frame);
   bool IsOpen() const { return out_.is_open(); }
   // Whether events go anywhere; callers skip building events that nobody reads.
-  bool Active() const { return keep_ || listener_ || out_.is_open(); }
+  bool Active() const override { return keep_ || listener_ || out_.is_open(); }
   // Writes {"frame": …, "ev": ev, …fields}.
-  void Write(std::string_view ev, Json fields = Json::object());
+  void Write(std::string_view ev, Json fields = Json::object()) override;
   std::int64_t Count() const { return count_; }
   // Keeps every event in memory as well (tests read them from there).
   void KeepInMemory() { keep_ = true; }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace Engine::Audio {
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav_reader.h"
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace Engine::Audio {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace Engine::Audio {
 

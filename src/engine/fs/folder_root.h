@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace Engine {
 

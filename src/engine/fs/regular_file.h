@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "engine/fs/zip_directory.h"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/vector2.h"
-#include "engine/platform/key.h"
+#include "engine/core/key.h"
 
 namespace Engine {
 

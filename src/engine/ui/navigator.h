@@ -13,7 +13,7 @@
 
 #include "engine/core/liveness.h"
 #include "engine/core/vector2.h"
-#include "engine/platform/key.h"
+#include "engine/core/key.h"
 #include "engine/ui/navigation_geometry.h"
 
 namespace Engine::UI {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "engine/render/render_types.h"
 
 namespace Engine::Video {

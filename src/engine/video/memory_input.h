@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 struct AVIOContext;
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 #include "engine/video/yuv_picture.h"
 
 namespace Engine::Video {

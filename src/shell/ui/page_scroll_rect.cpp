@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/node.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace {
 

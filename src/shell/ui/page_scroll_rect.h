@@ -10,7 +10,7 @@
 #include "engine/rx/subscription.h"
 #include "engine/ui/component.h"
 #include "engine/ui/scroll_view.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 class PageScrollRect final : public Engine::UI::Component {
  public:

@@ -3,7 +3,7 @@
 // other edges stay where the layout put them. On a screen that is safe everywhere nothing moves.
 #pragma once
 
-#include "engine/platform/i_safe_area.h"
+#include "engine/ui/i_safe_area.h"
 #include "engine/ui/component.h"
 
 class SafeAreaSetter final : public Engine::UI::Component {

@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
-#include "engine/fs/bytes.h"
+#include "engine/core/bytes.h"
 
 namespace AudioTest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/key.h"
+#include "engine/core/key.h"
 
 namespace {
 

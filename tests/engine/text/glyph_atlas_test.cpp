@@ -4,7 +4,7 @@
 
 #include "engine/text/text_shaper.h"
 #include "font_fixtures.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 
 namespace Engine::Text {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/text/line_filler.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/text/text_engine.h"
 #include "engine/ui/line_breaking_text.h"
 #include "engine/ui/rich_text.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "font_fixtures.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 
 namespace Engine::Text {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/text/recording_renderer.h"
+#include "engine/render/recording_renderer.h"
 #include "fake_audio_stream.h"
 
 namespace Engine::Video {

@@ -8,7 +8,7 @@
 #include "engine/core/liveness.h"
 #include "engine/core/vector3.h"
 #include "engine/rx/subscription.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 class TransitionController : public Transition::ITransitionController {
  public:

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/rx/sources.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace {
 

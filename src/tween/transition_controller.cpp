@@ -1,4 +1,4 @@
-#include "stage/transition_controller.h"
+#include "tween/transition_controller.h"
 
 TransitionController::TransitionController(Engine::IStageTransform& rectangle, Engine::IGraphic& image)
     : rectangle_(rectangle), image_(image) {}

@@ -1,4 +1,4 @@
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 namespace ADV::Stage {
 

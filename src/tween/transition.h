@@ -16,7 +16,7 @@
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
 #include "engine/rx/observable.h"
-#include "stage/tween_host.h"
+#include "tween/tween_host.h"
 
 class Transition {
  public:

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/core/number_text.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 std::string Transition::Control::ToString() const {
   using Engine::NumberText::FormatGeneral7;

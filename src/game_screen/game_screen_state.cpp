@@ -1,6 +1,7 @@
-// The state dump of a headless run (HeadlessGame::DumpState): what the interpreter holds
-// and what the headless services recorded, in the format docs/headless.md describes.
-#include "app/headless/headless_game.h"
+// The state dump of the game screen (GameScreen::DumpState): what the interpreter and the
+// parts built from the layout hold, in the format docs/headless.md describes. The stand-ins'
+// own records are the giver's to add (their fields are null here).
+#include "game_screen/game_screen.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@
 #include "engine/ui/rich_text.h"
 #include "text_sound/choose_controller.h"
 
-namespace App {
+namespace ADV::Screens {
 
 using Json = nlohmann::ordered_json;
 
@@ -51,11 +52,8 @@ Json StageBox(const Engine::UI::Node& node) {
 
 }  // namespace
 
-Json HeadlessGame::MessageState() const {
-  if (!view_) {
-    return Json{{"name", headlessWindow_.ShownName()}, {"text", headlessWindow_.Text()},
-                {"windowShown", headlessWindow_.Shown()}, {"ruby", headlessWindow_.RubyPairs()}};
-  }
+Json GameScreen::MessageState() const {
+  if (!view_) return Json();
   ADV::Manager::MessageController& message = view_->Message();
   Json ruby = Json::array();
   for (const auto& pair : message.RubyList()) ruby.push_back(Json::array({pair.Word, pair.Kana}));
@@ -69,7 +67,7 @@ Json HeadlessGame::MessageState() const {
 }
 
 // Each shown sprite slot: its set and number, layers, place, depth, opacity and drawing order.
-Json HeadlessGame::SpriteState() const {
+Json GameScreen::SpriteState() const {
   Json sprites = Json::array();
   if (!bustshots_) return sprites;
   const std::vector<ADV::Stage::BustshotController*> slots = bustshots_->GetBustshots();
@@ -91,8 +89,8 @@ Json HeadlessGame::SpriteState() const {
   return sprites;
 }
 
-Json HeadlessGame::ChoiceState() const {
-  if (!view_) return Json{{"open", headlessChoices_.IsOpen()}, {"answers", headlessChoices_.Labels()}};
+Json GameScreen::ChoiceState() const {
+  if (!view_) return Json();
   Json answers = Json::array();
   Json buttons = Json::array();
   for (const auto& button : view_->Choices().Buttons()) {
@@ -105,15 +103,13 @@ Json HeadlessGame::ChoiceState() const {
 
 // Channel 0's music and stream effect as a save keeps them, the group volumes, and with a
 // mixer every channel as it sounds.
-Json HeadlessGame::SoundState() const {
+Json GameScreen::SoundState() const {
   const ADV::Manager::BGMState bgm = soundService_->GetBGMState();
   const ADV::Manager::SoundState streamSe = soundService_->GetStreamSEState();
   Json sound{{"bgm", Json{{"file", bgm.FileName}, {"paused", bgm.IsPause}}},
              {"streamse", Json{{"file", streamSe.FileName}, {"paused", streamSe.IsPause}}}};
   if (!soundManager_) {
-    const auto& volumes = sound_.CurrentVolumes();
-    sound["volumes"] = Json{{"bgm", volumes.bgm}, {"se", volumes.se}, {"streamse", volumes.streamSe},
-                            {"voice", volumes.voice}};
+    sound["volumes"] = Json();
     return sound;
   }
   ADV::Manager::SoundManager& channels = *soundManager_;
@@ -128,7 +124,7 @@ Json HeadlessGame::SoundState() const {
   return sound;
 }
 
-Json HeadlessGame::DumpState() const {
+Json GameScreen::DumpState() const {
   const ADV::Manager::ADVManager& m = *manager_;
   Json stack = Json::array();
   for (const auto& frame : m.StackFrames) {
@@ -136,10 +132,10 @@ Json HeadlessGame::DumpState() const {
   }
   Json log = Json::array();
   for (const auto& item : m.Log) log.push_back(LogEntry(*item));
-  const GlobalDataItem& global = const_cast<TracingSaveStore&>(tracedSaves_).GlobalData();
+  const GlobalDataItem& global = services_.saves.GlobalData();
   Json dump{
       {"frame", frame_},
-      {"ended", screens_.GameScreenClosed()},
+      {"ended", screens_.Closed()},
       {"quit", quit_},
       {"script", m.ScriptName},
       {"programCounter", m.Parser().ProgramCounter()},
@@ -154,9 +150,9 @@ Json HeadlessGame::DumpState() const {
       {"gwrk", Array(global.gwrk)},
       {"appearedCharacters", Appeared(global.AppearedCharacterList)},
       {"alreadyReadScenes", global.AlreadyReadSceneList},
-      {"stage", Json{{"background", scene_ ? scene_->backgroundController().BackgroundName() : stage_.Background()},
+      {"stage", Json{{"background", scene_ ? Json(scene_->backgroundController().BackgroundName()) : Json()},
                      {"sprites", SpriteState()},
-                     {"overlayAlpha", view_ ? view_->Overlay().Alpha() : headlessOverlay_.Alpha()}}},
+                     {"overlayAlpha", view_ ? Json(view_->Overlay().Alpha()) : Json()}}},
       {"sound", SoundState()},
       {"message", MessageState()},
       {"log", log},
@@ -174,4 +170,4 @@ Json HeadlessGame::DumpState() const {
   return dump;
 }
 
-}  // namespace App
+}  // namespace ADV::Screens

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "script/script_parser.h"
-#include "stage/prepared_start.h"
-#include "stage/stage_coordinates.h"
-#include "stage/transition.h"
+#include "tween/prepared_start.h"
+#include "tween/stage_coordinates.h"
+#include "tween/transition.h"
 
 namespace ADV::Stage {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/core/vector2.h"
 #include "engine/core/vector3.h"
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace ADV::Stage {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "stage/prepared_start.h"
-#include "stage/stage_coordinates.h"
-#include "stage/transition.h"
+#include "tween/prepared_start.h"
+#include "tween/stage_coordinates.h"
+#include "tween/transition.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/key.h"
+#include "engine/core/key.h"
 
 #include <array>
 #include <cctype>

@@ -6,7 +6,7 @@
 #include "stage/bustshot_manager.h"
 #include "stage/scene_manager.h"
 
-namespace App {
+namespace ADV::Screens {
 
 class GameStage final : public ADV::Manager::IStage {
  public:
@@ -34,4 +34,4 @@ class GameStage final : public ADV::Manager::IStage {
   ADV::Stage::BustshotManager* bustshots_;
 };
 
-}  // namespace App
+}  // namespace ADV::Screens

@@ -1,4 +1,4 @@
-#include "stage/stage_coordinates.h"
+#include "tween/stage_coordinates.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "stage/transition.h"
+#include "tween/transition.h"
 
 namespace {
 

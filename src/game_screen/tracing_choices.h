@@ -8,7 +8,7 @@
 
 #include "interpreter/game_screen_services.h"
 
-namespace App {
+namespace ADV::Screens {
 
 class TracingChoices final : public ADV::Manager::IChooseManager {
  public:
@@ -33,4 +33,4 @@ class TracingChoices final : public ADV::Manager::IChooseManager {
   Listener listener_;
 };
 
-}  // namespace App
+}  // namespace ADV::Screens

@@ -1,20 +1,20 @@
 // Saving and loading from scripted input and the app's lifecycle: what the menu's save and
 // load do, and the instant save when the app is closed or sent to the background.
-#include "app/headless/headless_game.h"
+#include "game_screen/game_screen.h"
 
 #include "engine/core/date_time.h"
 #include "engine/core/log.h"
 
-namespace App {
+namespace ADV::Screens {
 
 using Json = nlohmann::ordered_json;
 using ADV::Manager::ADVManager;
 
-std::int64_t HeadlessGame::Now() const {
+std::int64_t GameScreen::Now() const {
   return options_.now ? options_.now() : Engine::DateTime::LocalNowTicks();
 }
 
-void HeadlessGame::SaveToSlot(int slot) {
+void GameScreen::SaveToSlot(int slot) {
   if (ADVManager::SceneReplayMode) {
     Engine::Log::Warning("save " + std::to_string(slot) + ": a scene replay is not saved");
     return;
@@ -28,30 +28,30 @@ void HeadlessGame::SaveToSlot(int slot) {
   }, withPicture);
 }
 
-bool HeadlessGame::LoadFromSlot(int slot) {
+bool GameScreen::LoadFromSlot(int slot) {
   const auto& slots = SaveStore().SaveDatas();
   const auto found = slots.find(slot);
   if (found == slots.end()) {
     Engine::Log::Warning("load " + std::to_string(slot) + ": the slot holds no save");
     return false;
   }
-  trace_.Write("load", Json{{"slot", slot}});
+  Trace().Write("load", Json{{"slot", slot}});
   // A copy: the rebuild must not read a slot that a save during it could overwrite.
   const SaveData saved = found->second;
   manager_->LoadState(saved);
   return true;
 }
 
-void HeadlessGame::OnFocusLost() {
+void GameScreen::OnFocusLost() {
   if (Ended()) return;
   manager_->OnApplicationPause(Now());
 }
 
-void HeadlessGame::QuitGame() {
+void GameScreen::QuitGame() {
   if (Ended()) return;
   manager_->OnApplicationPause(Now());
   quit_ = true;
-  trace_.Write("quit");
+  Trace().Write("quit");
 }
 
-}  // namespace App
+}  // namespace ADV::Screens

@@ -1,0 +1,19 @@
+// One thing the player does to the game screen, as an input file writes it and the window's
+// events become it: coordinates in stage units (0..1280, 0..720, origin top left).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ADV::Screens {
+
+struct InputEvent {
+  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit };
+  std::int64_t frame = 0;
+  Kind kind = Kind::Tap;
+  float x = 0, y = 0, pressure = 0;
+  int number = 0;     // choose N, save SLOT, load SLOT
+  std::string name;   // key NAME, menu BUTTON
+};
+
+}  // namespace ADV::Screens
