@@ -60,7 +60,8 @@ void CheckEvent(const InputEvent& event) {
   Check(event.frame >= 0);
   switch (event.kind) {
     case Kind::Key:
-    case Kind::Menu: Check(!event.name.empty() && !HasSpace(event.name)); break;
+    case Kind::Menu:
+    case Kind::Click: Check(!event.name.empty() && !HasSpace(event.name)); break;
     case Kind::Choose: Check(event.number >= 0); break;
     case Kind::Save:
     case Kind::Load: Check(event.number >= 0 && event.number < 200); break;
@@ -69,7 +70,7 @@ void CheckEvent(const InputEvent& event) {
     case Kind::Press:
     case Kind::Quit: break;
   }
-  if (event.kind != Kind::Key && event.kind != Kind::Menu) Check(event.name.empty());
+  if (event.kind != Kind::Key && event.kind != Kind::Menu && event.kind != Kind::Click) Check(event.name.empty());
   if (event.kind != Kind::Press) Check(event.pressure == 0);
 }
 

@@ -78,21 +78,31 @@ void Display::HandleEvents(const Listeners& listeners) {
     const Engine::PointerEvent& p = event.pointer;
     switch (event.kind) {
       case Engine::PlatformEventKind::PointerDown:
-        canvas_.PointerDown(p.pointerId, p.stage, p.pressure);
+        if (listeners.pointerDown) {
+          listeners.pointerDown(p);
+        } else {
+          canvas_.PointerDown(p.pointerId, p.stage, p.pressure);
+        }
         break;
-      case Engine::PlatformEventKind::PointerMove: canvas_.PointerMove(p.pointerId, p.stage, p.pressure); break;
-      case Engine::PlatformEventKind::PointerUp: {
-        // What the press went down on decides: a button takes its click, the stage a tap.
-        const bool onUi = canvas_.Raycast(p.stage) != nullptr;
-        canvas_.PointerUp(p.pointerId, p.stage);
-        if (!onUi && p.onStage && listeners.tap) listeners.tap(p);
+      case Engine::PlatformEventKind::PointerMove:
+        if (listeners.pointerMove) {
+          listeners.pointerMove(p);
+        } else {
+          canvas_.PointerMove(p.pointerId, p.stage, p.pressure);
+        }
         break;
-      }
+      case Engine::PlatformEventKind::PointerUp:
+        if (listeners.pointerUp) {
+          listeners.pointerUp(p);
+        } else {
+          canvas_.PointerUp(p.pointerId, p.stage);
+        }
+        break;
       case Engine::PlatformEventKind::Wheel:
-        if (canvas_.Raycast(event.wheel.stage) != nullptr) {
-          canvas_.Scroll(event.wheel.stage, event.wheel.delta);
-        } else if (listeners.wheel) {
+        if (listeners.wheel) {
           listeners.wheel(event.wheel);
+        } else {
+          canvas_.Scroll(event.wheel.stage, event.wheel.delta);
         }
         break;
       case Engine::PlatformEventKind::KeyDown:

@@ -43,17 +43,20 @@ class Display {
 
   // What the game screen hears of the frame's events; any may be empty.
   struct Listeners {
-    // A tap that reached no raycast target of the canvas.
-    std::function<void(const Engine::PointerEvent&)> tap;
+    // Every pointer event; with none given the display routes pointers to the canvas itself
+    // (a layout preview), else the game screen's input does.
+    std::function<void(const Engine::PointerEvent&)> pointerDown;
+    std::function<void(const Engine::PointerEvent&)> pointerMove;
+    std::function<void(const Engine::PointerEvent&)> pointerUp;
     std::function<void(const Engine::KeyEvent&)> keyDown;
     std::function<void(const Engine::KeyEvent&)> keyUp;
-    // The wheel turned over no scroll view; positive y is away from the player.
+    // The wheel; positive y is away from the player. None given: the canvas's scroll views take it.
     std::function<void(const Engine::WheelEvent&)> wheel;
     // The window lost the input focus (another window came to the front, or it was minimised).
     std::function<void()> focusLost;
   };
-  // Reads the frame's events: pointers to the canvas, the rest to `listeners`, resizes to the
-  // renderer.
+  // Reads the frame's events: pointers, keys and the wheel to `listeners` (pointers and the
+  // wheel to the canvas where none listens), resizes to the renderer.
   void HandleEvents(const Listeners& listeners);
 
   // Draws what changed and shows it; a frame where nothing changed costs no drawing.

@@ -320,7 +320,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   settings.SetSavedListener([&run](const ADV::Manager::UserSettingsManager& saved) {
     run.ApplySettings(PlaySettingsOf(saved));
   });
-  run.Schedule(std::move(input));
+  run.Schedule(std::move(input), options.inputFile);
   if (report) {
     report->Attach(run);
     loop.observer = &*report;
@@ -331,6 +331,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   const Engine::UpdateHandle canvasUpdates = screens.GetCanvas().AttachTo(run.Loop());
   const bool ended = windowed ? RunWindowedFrames(run, *display, loop)
                               : RunHeadlessFrames(run, display.get(), loop);
+  if (!run.InputProblem().empty()) return fail(run.InputProblem());
   // The app is closing, as when the instant save is written: the player's settings are kept,
   // and the file is left alone when it holds them already.
   if (run.HasQuit() && settings.HasUnsavedChanges()) settings.SaveAllSettings();

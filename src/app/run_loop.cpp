@@ -17,29 +17,38 @@ namespace {
 // Wall time one drawn frame may take while logical frames are run ahead (skip mode).
 constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
 
-// The desktop conventions, through the same paths as a tap or the menu's skip button: a left
-// click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips; at a
-// choice the arrows, Enter and the number keys answer.
+// The desktop conventions, on the game screen's one input path: a left click, Enter, Space and
+// the wheel turned towards the player advance; Ctrl held skips; at a choice the arrows, Enter
+// and the number keys answer. Pointers reach the canvas first, the stage tap otherwise.
 Display::Listeners GameScreenListeners(HeadlessGame& game) {
   Display::Listeners listeners;
-  listeners.tap = [&game](const Engine::PointerEvent& pointer) {
-    if (pointer.button != Engine::PointerButton::Left && !pointer.touch) return;
-    game.NoteWindowInput(InputEvent::Kind::Tap);
-    game.Clicks().OnPointerClick();
+  const auto pressure = [](const Engine::PointerEvent& pointer) {
+    return pointer.maxPressure > 0 ? pointer.pressure / pointer.maxPressure : 0.0f;
+  };
+  const auto counts = [](const Engine::PointerEvent& pointer) {
+    return pointer.button == Engine::PointerButton::Left || pointer.touch;
+  };
+  listeners.pointerDown = [&game, pressure](const Engine::PointerEvent& pointer) {
+    game.Input().PointerDown(pointer.pointerId, pointer.stage, pressure(pointer));
+  };
+  listeners.pointerMove = [&game, pressure](const Engine::PointerEvent& pointer) {
+    game.Input().PointerMove(pointer.pointerId, pointer.stage, pressure(pointer));
+  };
+  listeners.pointerUp = [&game, counts](const Engine::PointerEvent& pointer) {
+    // Only the left button or a finger taps the stage, and not on a letterbox bar.
+    const bool mayTap = counts(pointer) && pointer.onStage;
+    if (mayTap && !game.Input().OverUi(pointer.stage)) game.NoteWindowInput(InputEvent::Kind::Tap);
+    game.Input().PointerUp(pointer.pointerId, pointer.stage, mayTap);
   };
   listeners.keyDown = [&game](const Engine::KeyEvent& key) {
     if (key.repeat) return;
     game.NoteWindowInput(InputEvent::Kind::Key);
-    game.PressKey(Engine::KeyName(key.key));
-    if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(true);
+    game.Input().KeyDown(Engine::KeyName(key.key));
   };
-  listeners.keyUp = [&game](const Engine::KeyEvent& key) {
-    if (key.key == Engine::Key::LeftCtrl || key.key == Engine::Key::RightCtrl) game.HoldSkip(false);
-  };
+  listeners.keyUp = [&game](const Engine::KeyEvent& key) { game.Input().KeyUp(Engine::KeyName(key.key)); };
   listeners.wheel = [&game](const Engine::WheelEvent& wheel) {
-    if (wheel.delta.y >= 0) return;
-    game.NoteWindowInput(InputEvent::Kind::Tap);
-    game.Clicks().OnPointerClick();
+    if (wheel.delta.y < 0 && !game.Input().OverUi(wheel.stage)) game.NoteWindowInput(InputEvent::Kind::Tap);
+    game.Input().Wheel(wheel.stage, wheel.delta);
   };
   listeners.focusLost = [&game] { game.OnFocusLost(); };
   return listeners;

@@ -4,6 +4,7 @@
 
 #include "commands/plugins.h"
 #include "engine/core/log.h"
+#include "engine/ui/node.h"
 #include "engine/ui/screen_manager.h"
 
 namespace ADV::Screens {
@@ -66,13 +67,50 @@ GameScreen::GameScreen(Options options, Services services)
   };
   // After the interpreter's step, so that what a frame's commands asked for goes out with it.
   if (options_.mixer) mixerUpdate_ = loop_.AddLateUpdate([this] { options_.mixer->Update(); });
+  input_ = std::make_unique<GameInput>(*this, options_.ui ? &options_.ui->GetCanvas() : nullptr);
+  // Every button pressed, by the player, an input file or code, whichever screen it is on.
+  if (options_.ui) {
+    options_.ui->GetCanvas().Root().Tree().OnButtonClicked(
+        [this](const Engine::UI::Node& node) { Trace().Write("button", Json{{"path", node.Path()}}); });
+  }
   screens_.LoadScene("ADV");
   manager_->Start();
 }
 
 // A transition, a shake or a sprite motion may be running when the run stops: its end would call
 // the interpreter's continuation or a part already destroyed.
-GameScreen::~GameScreen() { teardown_.Start(); }
+GameScreen::~GameScreen() {
+  teardown_.Start();
+  Shutdown();
+}
+
+// Each part goes before what it uses; the interpreter first, whose handlers hold them all.
+void GameScreen::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  Engine::Rx::Teardown scope;
+  scope.Start();
+  if (options_.ui) options_.ui->GetCanvas().Root().Tree().OnButtonClicked(nullptr);
+  frameStart_.clear();
+  input_.reset();
+  manager_.reset();
+  mixerUpdate_.Reset();
+  soundManager_.reset();
+  soundService_ = &services_.sound;
+  movieEnds_.Dispose();
+  video_.reset();
+  spriteMessages_.reset();
+  gameStage_.reset();
+  bustshots_.reset();
+  scene_.reset();
+  capture_.reset();
+  tracedChoices_.reset();
+  view_.reset();
+  window_ = &services_.window;
+  choices_ = &services_.choices;
+  overlay_ = &services_.overlay;
+  stageService_ = &services_.stage;
+}
 
 void GameScreen::BuildView() {
   Engine::UI::Screen* screen = options_.ui->LoadScreen("ADV", true);
@@ -161,30 +199,6 @@ void GameScreen::TraceCommand(const ADV::Common::ScriptCommand& command, bool ha
               {"code", command.code()}};
   if (!handled) fields["handled"] = false;
   Trace().Write("cmd", std::move(fields));
-}
-
-void GameScreen::Apply(const InputEvent& event) {
-  using Kind = InputEvent::Kind;
-  switch (event.kind) {
-    case Kind::Tap: Tap(); break;
-    case Kind::Press: Press(event.pressure); break;
-    case Kind::Release: Release(); break;
-    case Kind::Key: PressKey(event.name); break;
-    case Kind::Choose:
-      if (choices_->Choose(event.number)) break;
-      Engine::Log::Warning("input at frame " + std::to_string(event.frame) + ": no answer " +
-                           std::to_string(event.number) + " is offered");
-      break;
-    case Kind::Menu:
-      if (ApplyMenu(event.name)) break;
-      Engine::Log::Warning("input at frame " + std::to_string(event.frame) +
-                           ": nothing on the game screen takes this event yet");
-      break;
-    case Kind::Save: SaveToSlot(event.number); break;
-    case Kind::Load: LoadFromSlot(event.number); break;
-    case Kind::Quit: QuitGame(); break;
-  }
-  Trace().Write("input", Json{{"kind", static_cast<int>(event.kind)}});
 }
 
 void GameScreen::Tap() {

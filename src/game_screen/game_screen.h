@@ -15,6 +15,7 @@
 #include "game_screen/bustshot_messages.h"
 #include "game_screen/closing_screen_host.h"
 #include "game_screen/game_stage.h"
+#include "game_screen/game_input.h"
 #include "game_screen/game_trace.h"
 #include "game_screen/input_event.h"
 #include "game_screen/tracing_choices.h"
@@ -90,6 +91,10 @@ class GameScreen {
 
   GameScreen(Options options, Services services);
   ~GameScreen();
+  // Takes the game screen down in one order, with its tweens and streams stopped where they are:
+  // no end action of a part runs, and none reaches a part already gone. The destructor does it
+  // when the owner has not; nothing runs on the screen after it.
+  void Shutdown();
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
 
@@ -114,6 +119,9 @@ class GameScreen {
   bool Ended() const { return screens_.Closed() || quit_; }
   bool Closed() const { return screens_.Closed(); }
   bool HasQuit() const { return quit_; }
+  // The run cannot go on (an input file that asks for what is not there): it ends here, and
+  // nothing is saved.
+  void Stop() { quit_ = true; }
 
   // What the menu's save does: the position with a thumbnail (when the run draws) into `slot`.
   void SaveToSlot(int slot);
@@ -161,13 +169,15 @@ class GameScreen {
   ADV::Manager::ISystemOverlay& Overlay() { return *overlay_; }
   ADV::Manager::ISoundManager& SoundService() { return *soundService_; }
 
-  // One event of an input file, traced as an `input` event after it has been applied.
-  void Apply(const InputEvent& event);
+  // The player's input, from the window or an input file.
+  GameInput& Input() { return *input_; }
   // A tap on the game screen: the movie's when one is showing.
   void Tap();
   // A finger down with its pressure (a fraction of the device's maximum), and lifted: the lift is the tap.
   void Press(float pressure);
   void Release();
+  // A finger lifted that taps nothing (on a button, on a letterbox bar).
+  void LiftPointer() { pointerHeld_ = false; }
   // The menu buttons that only switch interpreter states; false for the others.
   bool ApplyMenu(const std::string& button);
 
@@ -183,8 +193,8 @@ class GameScreen {
   void TraceCommand(const ADV::Common::ScriptCommand& command, bool handled);
   std::int64_t Now() const;
 
-  // The first member, so the last to go: from the start of the destructor the parts are destroyed
-  // with their tweens and streams stopped where they are, no end action reaching a part gone.
+  // The first member, so the last to go: from the start of the destructor to its end, what is left
+  // after Shutdown goes with its streams stopped unheard.
   Engine::Rx::Teardown teardown_;
   Options options_;
   Services services_;
@@ -214,10 +224,12 @@ class GameScreen {
   ADV::Manager::ISoundManager* soundService_ = nullptr;
   Engine::UpdateHandle mixerUpdate_;
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
+  std::unique_ptr<GameInput> input_;
   std::vector<std::function<void()>> frameStart_;
   bool endTraced_ = false;
   std::vector<InputEvent::Kind> windowInputs_;
   bool quit_ = false;
+  bool shutDown_ = false;
   std::int64_t frame_ = 0;
   std::int64_t commandsRun_ = 0;
   std::int64_t firstCommandFrame_ = -1;

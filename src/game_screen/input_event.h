@@ -8,12 +8,13 @@
 namespace ADV::Screens {
 
 struct InputEvent {
-  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit };
+  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit, Click };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;
   float x = 0, y = 0, pressure = 0;
   int number = 0;     // choose N, save SLOT, load SLOT
-  std::string name;   // key NAME, menu BUTTON
+  std::string name;   // key NAME, menu BUTTON, click NODE/PATH
+  int line = 0;       // in the input file
 };
 
 }  // namespace ADV::Screens

@@ -1,5 +1,7 @@
 #include "text_sound/game_screen_view.h"
 
+#include <type_traits>
+
 #include <string>
 
 #include "engine/core/log.h"
@@ -20,7 +22,10 @@ template <class T>
 T& RequireComponent(Engine::UI::Node& node) {
   if (T* component = node.GetComponent<T>()) return *component;
   Engine::Log::Error("the game screen's node '" + node.Path() + "' lacks a component it needs");
-  return node.AddComponent<T>();
+  T& added = node.AddComponent<T>();
+  // A stand-in shows nothing the player could aim at: it takes no taps from the stage.
+  if constexpr (std::is_base_of_v<Engine::UI::Graphic, T>) added.RaycastTarget(false);
+  return added;
 }
 
 }  // namespace

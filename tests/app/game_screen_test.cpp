@@ -221,6 +221,48 @@ TEST(GameScreen, AnswerButtonsAreBuiltAndAnsweredByScriptedInput) {
   EXPECT_EQ(run->Dump()["choices"], Json::array({1}));
 }
 
+// The input file's pointer takes the window's path: a `tap X Y` on an answer button presses
+// it, as `click PATH` does, and each press is traced as a button event; a path that names no
+// element stops the run at its line.
+TEST(GameScreen, ScriptedTapsAndClicksPressTheButtonsUnderThem) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool byPath;
+  };
+  for (const Case& c : {Case{"tap", 2, false}, Case{"click", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    auto run = StartOnScreen("choices", "", [](auto& options) { options.autoPlay = false; });
+    for (int i = 0; i < 600 && !run->Dump()["choice"]["open"].get<bool>(); ++i) {
+      run->game->Schedule(App::InputScript::Parse(std::to_string(run->game->Frame() + 1) + " tap 10 10\n").events);
+      run->game->RunFrames(20);
+    }
+    ASSERT_TRUE(run->Dump()["choice"]["open"]);
+    run->game->RunFrames(30);
+    const Engine::UI::Node* button = run->game->View()->Choices().Buttons()[c.answer]->GetNode();
+    ASSERT_NE(button, nullptr);
+    const std::string path = button->Path();  // the buttons go when the choice closes
+    const Json box = run->Dump()["choice"]["buttons"][c.answer];
+    const std::string at = std::to_string(box[0].get<float>() + box[2].get<float>() / 2) + " " +
+                           std::to_string(box[1].get<float>() + box[3].get<float>() / 2);
+    const std::string next = std::to_string(run->game->Frame() + 1);
+    run->game->Schedule(App::InputScript::Parse(next + (c.byPath ? " click " + path : " tap " + at) + "\n").events);
+    run->game->RunFrames(5);
+    EXPECT_EQ(run->Dump()["choices"], Json::array({c.answer}));
+    const auto pressed = run->Events("button");
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0]["path"], path);
+    EXPECT_TRUE(run->game->InputProblem().empty());
+  }
+  auto run = StartOnScreen("choices", "", [](auto& options) { options.autoPlay = false; });
+  run->game->Schedule(App::InputScript::Parse("# first\n5 tap 10 10\n10 click ADV/Window/NoSuchButton\n20 tap 10 10\n").events,
+                      "taps.txt");
+  run->game->RunFrames(30);
+  EXPECT_EQ(run->game->InputProblem(), "taps.txt:3: error: no UI element ADV/Window/NoSuchButton on the open screens");
+  EXPECT_TRUE(run->game->HasQuit()) << "the run ends at the line it cannot play";
+  EXPECT_EQ(run->Events("input").size(), 1u) << "nothing after the bad line is played";
+}
+
 // The player's skip at speed 1 over lines already read: one line a frame, every line logged.
 TEST(GameScreen, SkipAtSpeedOnePassesAReadLineEachFrame) {
   constexpr int kLines = 1000;

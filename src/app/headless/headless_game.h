@@ -22,9 +22,15 @@ class HeadlessGame : private HeadlessServices, public ADV::Screens::GameScreen {
   };
 
   HeadlessGame(Options options, ADV::Manager::IScriptResources& resources);
+  ~HeadlessGame() { Shutdown(); }
 
   using GameScreen::Loop;
-  void Schedule(std::vector<InputEvent> events) { input_.Schedule(std::move(events)); }
+  // `file` names the input file in what is told of its lines.
+  void Schedule(std::vector<InputEvent> events, std::string file = "input") {
+    input_.Schedule(std::move(events), std::move(file));
+  }
+  // Why the input file stopped the run ("FILE:LINE: error: ..."); empty when it did not.
+  const std::string& InputProblem() const { return input_.Problem(); }
   TraceWriter& Trace() { return HeadlessServices::Trace(); }
   // The store in memory, used when the options give no store of their own.
   MemorySaveStore& Saves() { return HeadlessServices::Saves(); }

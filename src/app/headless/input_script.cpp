@@ -21,6 +21,7 @@ constexpr Form kForms[] = {
     {"tap", Kind::Tap, 2},   {"press", Kind::Press, 3},   {"release", Kind::Release, 2},
     {"key", Kind::Key, 1},   {"choose", Kind::Choose, 1}, {"menu", Kind::Menu, 1},
     {"save", Kind::Save, 1}, {"load", Kind::Load, 1},     {"quit", Kind::Quit, 0},
+    {"click", Kind::Click, 1},
 };
 
 // The slots the save screen offers; slot 0 is the quick save.
@@ -42,7 +43,7 @@ std::optional<std::string> Fill(const Form& form, const std::vector<std::string>
            " argument(s)";
   }
   event.kind = form.kind;
-  if (form.kind == Kind::Key || form.kind == Kind::Menu) {
+  if (form.kind == Kind::Key || form.kind == Kind::Menu || form.kind == Kind::Click) {
     event.name = words[2];
     return std::nullopt;
   }
@@ -97,6 +98,7 @@ InputScript InputScript::Parse(std::string_view text) {
     if (form == std::end(kForms)) return fail("unknown event `" + words[1] + "`");
     InputEvent event;
     event.frame = *frame;
+    event.line = lineNumber;
     if (const auto error = Fill(*form, words, event)) return fail(*error);
     script.events.push_back(std::move(event));
   }

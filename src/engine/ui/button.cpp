@@ -1,9 +1,12 @@
 #include "engine/ui/button.h"
 
+#include "engine/ui/node.h"
+
 namespace Engine::UI {
 
 void Button::Click() {
   if (!IsInteractable()) return;
+  GetNode().Tree().ButtonClicked(GetNode());
   onClick_.OnNext(Rx::Unit{});
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,14 @@ class NodeTree {
     changed_ = true;
   }
 
+  // Told of every button of the tree that clicks, by the player or by code, and of every other
+  // element pressed and released by a pointer, before their own listeners hear of it (a trace
+  // then shows the press before what it caused).
+  void OnButtonClicked(std::function<void(const Node&)> listener) { buttonClicked_ = std::move(listener); }
+  void ButtonClicked(const Node& node) const {
+    if (buttonClicked_) buttonClicked_(node);
+  }
+
   // Keeps a removed node (or any object) until Flush finds nothing running.
   void Bury(std::unique_ptr<Node> node);
   void Defer(std::shared_ptr<void> object);
@@ -64,6 +73,7 @@ class NodeTree {
   std::uint64_t frame_ = 0;
   int busy_ = 0;
   ITextShaper* textShaper_ = nullptr;
+  std::function<void(const Node&)> buttonClicked_;
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::vector<std::shared_ptr<void>> deferred_;
 };

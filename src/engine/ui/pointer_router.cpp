@@ -1,5 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
+#include "engine/ui/button.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -173,6 +175,16 @@ void PointerRouter::Up(int pointerId, Vector2 position) {
   Hover(pointer, hit);
 }
 
+namespace {
+// Whether `node` is `ancestor` or lies under it.
+bool Within(const Node& node, const Node& ancestor) {
+  for (const Node* at = &node; at != nullptr; at = at->Parent()) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void PointerRouter::EndPress(Pointer& pointer, Node* hit) {
   const PointerEventData data = pointer.data;
   Node* press = pointer.press.Get();
@@ -184,6 +196,10 @@ void PointerRouter::EndPress(Pointer& pointer, Node* hit) {
   pointer.press = {};
   pointer.drag = {};
   pointer.data.dragging = false;
+  // A press and release on an element that is no Button (a Button tells its own clicks).
+  const bool pressed = pointer.eligibleForClick && press != nullptr && hit != nullptr &&
+                       Within(*hit, *press) && press->GetComponent<Button>() == nullptr;
+  if (pressed) press->Tree().ButtonClicked(*press);
   Deliver(PointerEventType::Up, press, data);
   if (click) Deliver(PointerEventType::Click, press, data);
   if (drag != nullptr) Deliver(PointerEventType::EndDrag, drag, data);

@@ -1,0 +1,57 @@
+// The player's input to the game screen on one path, whether it comes from the window or from
+// an input file: a pointer goes to the canvas first (a button, a scroll view) and to the stage
+// tap when no UI element lies under it; keys and the wheel get the desktop conventions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/vector2.h"
+#include "game_screen/input_event.h"
+
+namespace Engine::UI {
+class Canvas;
+}
+
+namespace ADV::Screens {
+
+class GameScreen;
+
+class GameInput {
+ public:
+  // `canvas` is null when the game screen is drawn from no layout: every pointer is the stage's.
+  GameInput(GameScreen& game, Engine::UI::Canvas* canvas) : game_(game), canvas_(canvas) {}
+
+  // A pointer in stage units with its pressure (a fraction of the device's maximum); the lift
+  // is the tap. `mayTap` false: a lift that taps nothing on the stage (a letterbox bar, the
+  // mouse's right button); the canvas still has it.
+  void PointerDown(int pointerId, Engine::Vector2 at, float pressure);
+  void PointerMove(int pointerId, Engine::Vector2 at, float pressure);
+  void PointerUp(int pointerId, Engine::Vector2 at, bool mayTap = true);
+  // A scroll view under the wheel takes it; turned towards the player (negative y) it advances.
+  void Wheel(Engine::Vector2 at, Engine::Vector2 delta);
+  // A key by its name ("Enter", "Up", "Digit2", "LeftCtrl"): see GameScreen::PressKey; Ctrl
+  // held skips until it is let go.
+  void KeyDown(std::string_view name);
+  void KeyUp(std::string_view name);
+  // Clicks the button of the UI element at `path` under the open screens ("ADV/Window/Menu");
+  // the reason when there is no such element or it is no button, else "".
+  std::string Click(std::string_view path);
+
+  // One event of an input file; `tap X Y`, `press` and `release` take this path as the
+  // window's pointer does. Traced as an `input` event after it has been applied; a click that
+  // finds no button is not applied, and its reason returned.
+  std::string Apply(const InputEvent& event);
+
+  // Whether a UI element that takes pointers lies at `at`.
+  bool OverUi(Engine::Vector2 at) const;
+
+  // The pointer id an input file's pointer events use.
+  static constexpr int kScriptPointer = 0;
+
+ private:
+  GameScreen& game_;
+  Engine::UI::Canvas* canvas_;
+};
+
+}  // namespace ADV::Screens
