@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/vector2.h"
+#include "engine/ui/i_screen_input.h"
 #include "game_screen/input_event.h"
 
 namespace Engine::UI {
@@ -17,7 +18,7 @@ namespace ADV::Screens {
 
 class GameScreen;
 
-class GameInput {
+class GameInput final : public Engine::UI::IScreenInput {
  public:
   // `canvas` is null when the game screen is drawn from no layout: every pointer is the stage's.
   GameInput(GameScreen& game, Engine::UI::Canvas* canvas) : game_(game), canvas_(canvas) {}
@@ -25,15 +26,17 @@ class GameInput {
   // A pointer in stage units with its pressure (a fraction of the device's maximum); the lift
   // is the tap. `mayTap` false: a lift that taps nothing on the stage (a letterbox bar, the
   // mouse's right button); the canvas still has it.
-  void PointerDown(int pointerId, Engine::Vector2 at, float pressure);
-  void PointerMove(int pointerId, Engine::Vector2 at, float pressure);
-  void PointerUp(int pointerId, Engine::Vector2 at, bool mayTap = true);
+  void PointerDown(int pointerId, Engine::Vector2 at, float pressure) override;
+  void PointerMove(int pointerId, Engine::Vector2 at, float pressure) override;
+  void PointerUp(int pointerId, Engine::Vector2 at, bool mayTap = true) override;
   // A scroll view under the wheel takes it; turned towards the player (negative y) it advances.
-  void Wheel(Engine::Vector2 at, Engine::Vector2 delta);
+  void Wheel(Engine::Vector2 at, Engine::Vector2 delta) override;
   // A key by its name ("Enter", "Up", "Digit2", "LeftCtrl"): see GameScreen::PressKey; Ctrl
   // held skips until it is let go.
   void KeyDown(std::string_view name);
   void KeyUp(std::string_view name);
+  void KeyDown(Engine::Key key) override { KeyDown(Engine::KeyName(key)); }
+  void KeyUp(Engine::Key key) override { KeyUp(Engine::KeyName(key)); }
   // Clicks the button of the UI element at `path` under the open screens ("ADV/Window/Menu");
   // the reason when there is no such element or it is no button, else "".
   std::string Click(std::string_view path);

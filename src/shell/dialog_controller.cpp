@@ -20,8 +20,8 @@ constexpr const char* kOK = "OK";
 }  // namespace
 
 DialogController::DialogController(Engine::UI::Screen& screen, const Engine::UI::ScreenManager::FileReader& readFile,
-                                   IShellObserver* observer)
-    : screen_(screen), observer_(observer) {
+                                   IShellObserver* observer, Engine::UI::Navigator* navigator)
+    : screen_(screen), observer_(observer), navigator_(navigator) {
   layout_ = std::make_unique<Engine::UI::LayoutReader>(kLayoutFile, screen.Manager().Textures());
   const std::optional<std::string> text = readFile ? readFile(kLayoutFile) : std::nullopt;
   if (text) {
@@ -41,6 +41,7 @@ DialogController::DialogController(Engine::UI::Screen& screen, const Engine::UI:
 }
 
 DialogController::~DialogController() {
+  keys_.Reset();
   yesClicks_.Dispose();
   noClicks_.Dispose();
   otherClicks_.Dispose();
@@ -119,9 +120,20 @@ void DialogController::Show(const std::string& messageText, Action yes, Action n
   canClick = true;
   closing_ = false;
   ++shows_;
+  TakeKeys();
   if (observer_) {
     observer_->DialogShown(screen_.Name(), Message, ok ? std::vector<std::string>{kOK} : std::vector<std::string>{kYes, kNo});
   }
+}
+
+void DialogController::TakeKeys() {
+  if (!navigator_) return;
+  // Pushed anew on every show: a dialog shown again by an answer stays on top of what opened
+  // since, and its choice starts on Yes again.
+  keys_ = navigator_->Push(*root_, [this] {
+    if (IsNoButtonShown()) OnClickNo();
+  });
+  if (YesButton) keys_.Select(YesButton);
 }
 
 void DialogController::Answer(Action& action, std::string_view answer) {
@@ -166,7 +178,9 @@ void DialogController::CloseDialog() {
   Action end = std::move(endAction);
   endAction = nullptr;
   if (end) end();
-  if (shows_ == shown) root_->SetActive(false);
+  if (shows_ != shown) return;
+  root_->SetActive(false);
+  keys_.Reset();
 }
 
 bool DialogController::IsShowing() const { return root_->ActiveSelf(); }

@@ -1,7 +1,8 @@
 // The confirmation dialog each screen owns: a message with Yes and No, or with OK alone. The
 // answer's action runs at the tap, the end action once the closing animation is over, and a
 // dialog takes one answer only: a second tap during the closing animation does nothing. Every
-// screen builds the same layout file into its own nodes, on top of them.
+// screen builds the same layout file into its own nodes, on top of them. While it shows it takes
+// the keys: Enter answers Yes (or OK), Escape No, and the arrows move between its buttons.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/rx/subscription.h"
+#include "engine/ui/navigator.h"
 #include "engine/ui/screen_manager.h"
 #include "engine/ui/sprite.h"
 
@@ -32,9 +34,10 @@ class DialogController {
   using Action = std::function<void()>;
   static constexpr const char* kLayoutFile = "layouts/Dialog.json";
 
-  // Builds the dialog, hidden, as the last child "Dialog" of the screen's root.
+  // Builds the dialog, hidden, as the last child "Dialog" of the screen's root. Without a
+  // navigator it answers the pointer alone.
   DialogController(Engine::UI::Screen& screen, const Engine::UI::ScreenManager::FileReader& readFile,
-                   IShellObserver* observer);
+                   IShellObserver* observer, Engine::UI::Navigator* navigator = nullptr);
   ~DialogController();
   DialogController(const DialogController&) = delete;
   DialogController& operator=(const DialogController&) = delete;
@@ -64,10 +67,12 @@ class DialogController {
   void FindParts();
   void ShowYesButtonAs(const std::optional<Engine::UI::Sprite>& normal, const std::optional<Engine::UI::Sprite>& selected);
   void Answer(Action& action, std::string_view answer);
+  void TakeKeys();
   std::optional<Engine::UI::Sprite> SpriteNamed(const std::string& name) const;
 
   Engine::UI::Screen& screen_;
   IShellObserver* observer_;
+  Engine::UI::Navigator* navigator_;
   std::unique_ptr<Engine::UI::LayoutReader> layout_;
   Engine::UI::Node* root_ = nullptr;
   Engine::UI::Text* messageText_ = nullptr;
@@ -84,4 +89,5 @@ class DialogController {
   Engine::Rx::Subscription yesClicks_;
   Engine::Rx::Subscription noClicks_;
   Engine::Rx::Subscription otherClicks_;
+  Engine::UI::Navigator::Scope keys_;
 };

@@ -26,7 +26,8 @@ std::function<int(int)> RandomSource() {
 
 }  // namespace
 
-GameManager::GameManager(Services services) : services_(std::move(services)) {
+GameManager::GameManager(Services services)
+    : services_(std::move(services)), input_(services_.screens->GetCanvas()) {
   if (!services_.random) services_.random = RandomSource();
   Instance = this;
   RegisterControllers();
@@ -35,6 +36,7 @@ GameManager::GameManager(Services services) : services_(std::move(services)) {
 
 GameManager::~GameManager() {
   for (const std::string& name : controllers_) Engine::UI::ScreenControllers::Unregister(name);
+  input_.Forward(nullptr);
   for (auto& [name, screen] : opened_) screen->Close();
   opened_.clear();
   if (Instance == this) Instance = nullptr;
@@ -115,6 +117,7 @@ void GameManager::LoadSceneAdditive(std::string_view sceneName) {
       Engine::Log::Error("screen '" + std::string(sceneName) + "' could not be made");
       return;
     }
+    if (Engine::UI::IScreenInput* input = screen->Input()) input_.Forward(input);
     opened_.emplace(std::string(sceneName), std::move(screen));
   } else if (!services_.screens->LoadScreen(sceneName)) {
     return;
@@ -126,6 +129,7 @@ void GameManager::UnloadScene(std::string_view sceneName) {
   if (const auto made = opened_.find(sceneName); made != opened_.end()) {
     std::shared_ptr<IOpenedScreen> screen = std::move(made->second);
     opened_.erase(made);
+    if (screen->Input() && screen->Input() == input_.Forwarded()) input_.Forward(nullptr);
     screen->Close();
     // The screen may be the one asking: it goes once nothing runs.
     services_.screens->GetCanvas().Root().Tree().Defer(std::move(screen));

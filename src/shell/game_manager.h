@@ -20,6 +20,7 @@
 #include "interpreter/game_screen_services.h"
 #include "persist/user_settings_manager.h"
 #include "shell/opened_screen.h"
+#include "shell/shell_input.h"
 #include "text_sound/sound_manager.h"
 #include "text_sound/video_controller.h"
 
@@ -101,6 +102,8 @@ class GameManager {
 
   ADV::Manager::UserSettingsManager& UserSettingsManager() const { return *services_.settings; }
   ADV::Manager::SoundManager& SoundManager() const { return *sound_; }
+  // The one path of the player's input to the open screens; the screens push their navigation here.
+  ShellInput& Input() { return input_; }
   const Services& GetServices() const { return services_; }
   const std::string& PreviousSceneName() const { return previousSceneName; }
 
@@ -112,6 +115,7 @@ class GameManager {
   void MakeSound();
 
   Services services_;
+  ShellInput input_;
   ADV::Manager::PlaySettings soundSettings_;
   std::unique_ptr<ADV::Manager::SoundManager> sound_;
   std::map<std::string, Maker, std::less<>> makers_;

@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+namespace Engine::UI {
+class IScreenInput;
+}
+
 class IOpenedScreen {
  public:
   virtual ~IOpenedScreen() = default;
@@ -13,4 +17,7 @@ class IOpenedScreen {
   // Takes it off the canvas and stops what it runs; it may be the caller (the game screen's
   // end). The object itself is deleted once nothing runs.
   virtual void Close() = 0;
+  // What takes the pointer and the keys the shell's navigation leaves while it is open; none:
+  // the canvas alone.
+  virtual Engine::UI::IScreenInput* Input() { return nullptr; }
 };

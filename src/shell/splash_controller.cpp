@@ -14,7 +14,11 @@ SplashController::~SplashController() { Stop(); }
 
 void SplashController::Start(Engine::UI::Screen& screen) {
   const GameManager::Services& services = manager_.GetServices();
-  dialog_ = std::make_unique<DialogController>(screen, services.readFile, services.observer);
+  Engine::UI::Navigator& navigator = manager_.Input().Navigator();
+  dialog_ = std::make_unique<DialogController>(screen, services.readFile, services.observer, &navigator);
+  // Enter or Space moves on as a click does; the dialogs shown below take the keys while they show.
+  keys_ = navigator.Push(screen.Root());
+  keys_.Confirm([this] { Skip(); });
   voices_ = screen.Config().GetStrings("splashVoices");
   animator_ = screen.Find<Engine::UI::Animator>("");
   if (animator_) {
@@ -36,6 +40,7 @@ void SplashController::Stop() {
   preload_.Reset();
   restartWait_.Reset();
   taps_.Dispose();
+  keys_.Reset();
 }
 
 void SplashController::CheckGameData() {

@@ -10,6 +10,7 @@
 
 #include "engine/loop/update_handle.h"
 #include "engine/rx/subscription.h"
+#include "engine/ui/navigator.h"
 #include "engine/ui/screen_controller.h"
 
 namespace Engine::UI {
@@ -57,6 +58,7 @@ class SplashController final : public Engine::UI::ScreenController {
   Engine::UpdateHandle preload_;
   Engine::UpdateHandle restartWait_;
   Engine::Rx::Subscription taps_;
+  Engine::UI::Navigator::Scope keys_;
   int framesWaited_ = 0;
   bool closing_ = false;
   bool preloaded_ = false;

@@ -36,8 +36,10 @@ void TitleController::Start(Engine::UI::Screen& screen) {
   FindButtons(screen, "Buttons");
   FindButtons(screen, "ExtraButtons");
   if (TitleMenuController* button = ButtonOf(ButtonType::Continue)) ContinueButton = &button->GetButton().GetNode();
+  Engine::UI::Navigator& navigator = manager_.Input().Navigator();
   DialogController_ = std::make_unique<DialogController>(screen, manager_.GetServices().readFile,
-                                                         manager_.GetServices().observer);
+                                                         manager_.GetServices().observer, &navigator);
+  if (Engine::UI::Node* buttons = screen.Find("Buttons")) mainKeys_ = navigator.Push(*buttons);
   PlayBGM();
   StartShowTitleMovieTimeWait();
   const SaveData* instant = manager_.GetServices().saves->InstantSaveData();
@@ -72,6 +74,8 @@ void TitleController::Stop() {
   *alive_ = false;
   StopShowTitleMovieTimeWait();
   toGame_.Reset();
+  extraKeys_.Reset();
+  mainKeys_.Reset();
   buttons_.clear();
   if (Instance == this) Instance = nullptr;
 }
@@ -224,11 +228,22 @@ void TitleController::OnTapLoad() {
 void TitleController::OnTapExtra() {
   if (animator_) animator_->SetBool("IsShowExtraButtons", true);
   StopShowTitleMovieTimeWait();
+  if (Engine::UI::Node* extras = screen_->Find("ExtraButtons"); extras && !extraKeys_.IsHeld()) {
+    // Escape is the main-menu button's press, told and guarded as a click on it is.
+    extraKeys_ = manager_.Input().Navigator().Push(*extras, [this] {
+      if (TitleMenuController* back = ButtonOf(ButtonType::MainMenu)) {
+        back->GetButton().Click();
+      } else {
+        OnTapMainMenu();
+      }
+    });
+  }
 }
 
 void TitleController::OnTapMainMenu() {
   if (animator_) animator_->SetBool("IsShowExtraButtons", false);
   StartShowTitleMovieTimeWait();
+  extraKeys_.Reset();
 }
 
 void TitleController::OpenExtra(const char* sceneName) {

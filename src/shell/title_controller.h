@@ -1,7 +1,8 @@
 // The title screen: the music and the title call, the main buttons (new game, continue, load,
 // configuration, extras) and the extras buttons, the question whether to continue from the
 // instant save, the notices of save files found damaged, and the idle timer that hands over to
-// the title movie. Buttons of screens this build lacks are shown disabled.
+// the title movie. Buttons of screens this build lacks are shown disabled. The keys move between
+// the buttons shown; Escape leaves the extras.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/loop/update_handle.h"
 #include "engine/rx/subscription.h"
+#include "engine/ui/navigator.h"
 #include "engine/ui/screen_controller.h"
 #include "shell/title_menu_controller.h"
 
@@ -95,5 +97,7 @@ class TitleController final : public Engine::UI::ScreenController {
   std::string damageNotice_ = kDamagedSaveNotice;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Engine::UpdateHandle toGame_;
+  Engine::UI::Navigator::Scope mainKeys_;
+  Engine::UI::Navigator::Scope extraKeys_;
   bool leaving_ = false;
 };

@@ -17,6 +17,9 @@ TitleMovieController::~TitleMovieController() { Stop(); }
 void TitleMovieController::Start(Engine::UI::Screen& screen) {
   const GameManager::Services& services = manager_.GetServices();
   movieFileName_ = screen.Config().GetString("MovieFileName", movieFileName_);
+  // Taken even while nothing plays, so that the keys do not reach the title underneath.
+  keys_ = manager_.Input().Navigator().Push(screen.Root());
+  keys_.Confirm([this] { Skip(); });
   if (!services.videoPlayer) {
     // Nothing can play it: straight on, at the next frame, as after its end.
     passOver_ = services.loop->AddTimer(0, [this] { ShowTitle(); });
@@ -45,6 +48,7 @@ void TitleMovieController::OnUnload() { Stop(); }
 void TitleMovieController::Stop() {
   ends_.Dispose();
   passOver_.Reset();
+  keys_.Reset();
   if (video_ && video_->IsActive()) video_->Stop();
 }
 

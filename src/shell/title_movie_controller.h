@@ -8,6 +8,7 @@
 
 #include "engine/loop/update_handle.h"
 #include "engine/rx/subscription.h"
+#include "engine/ui/navigator.h"
 #include "engine/ui/screen_controller.h"
 
 namespace ADV::Manager {
@@ -27,7 +28,7 @@ class TitleMovieController final : public Engine::UI::ScreenController {
 
   void Start(Engine::UI::Screen& screen) override;
   void OnUnload() override;
-  // Enter: the same as a tap on the movie.
+  // Enter or Space: the same as a tap on the movie.
   void Skip();
 
   ADV::Manager::VideoController* videoController() const { return video_.get(); }
@@ -43,5 +44,6 @@ class TitleMovieController final : public Engine::UI::ScreenController {
   std::string movieFileName_ = "title";
   Engine::Rx::Subscription ends_;
   Engine::UpdateHandle passOver_;
+  Engine::UI::Navigator::Scope keys_;
   bool ended_ = false;
 };

@@ -56,6 +56,12 @@ void Navigator::Scope::Back(std::function<void()> action) const {
   if (Layer* layer = navigator->Find(id_)) layer->back = std::move(action);
 }
 
+void Navigator::Scope::Confirm(std::function<void()> action) const {
+  Navigator* navigator = navigator_.Get();
+  if (navigator == nullptr) return;
+  if (Layer* layer = navigator->Find(id_)) layer->confirm = std::move(action);
+}
+
 void Navigator::Scope::Select(Selectable* selectable) const {
   Navigator* navigator = navigator_.Get();
   if (navigator == nullptr) return;
@@ -77,7 +83,7 @@ Navigator::Scope Navigator::Push(Node& root, std::function<void()> back) {
   // Only the top scope's choice shows; the covered one keeps it for when it is on top again.
   if (Layer* covered = Top(); covered != nullptr && covered->selected) covered->selected->Selected(false);
   const std::uint64_t id = nextId_++;
-  layers_.push_back(Layer{id, Track(&root), std::move(back), {}});
+  layers_.push_back(Layer{id, Track(&root), std::move(back), {}, {}});
   return Scope(*this, id);
 }
 
@@ -183,9 +189,15 @@ bool Navigator::Step(bool backwards) {
 }
 
 bool Navigator::Press() {
-  Selectable* selected = Selected();
-  if (selected == nullptr) return false;
-  canvas_.Click(selected->GetNode());
+  if (Selectable* selected = Selected()) {
+    canvas_.Click(selected->GetNode());
+    return true;
+  }
+  const Layer* top = Top();
+  if (top == nullptr || !top->confirm) return false;
+  // The action may close the screen and with it this scope.
+  const std::function<void()> confirm = top->confirm;
+  confirm();
   return true;
 }
 

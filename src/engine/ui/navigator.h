@@ -36,6 +36,9 @@ class Navigator {
 
     // What Escape does while this scope is on top; none lets the key go to the game.
     void Back(std::function<void()> action) const;
+    // What Enter or Space does while this scope is on top with none of its controls chosen (a
+    // screen without buttons that a key moves on, as a click on it does); none lets them go on.
+    void Confirm(std::function<void()> action) const;
     // Chooses this control (null: none); it gets the highlighted look while the scope is on top.
     void Select(Selectable* selectable) const;
     // Leaves the navigator; the scope below takes over.
@@ -60,7 +63,7 @@ class Navigator {
   [[nodiscard]] Scope Push(Node& root, std::function<void()> back = {});
 
   // True when the key was used: an arrow or Tab with a control to go to, Enter or Space with a
-  // chosen control, Escape with a back action. Other keys, and these otherwise, are the game's.
+  // chosen control or a confirm action, Escape with a back action. Other keys, and these otherwise, are the game's.
   bool OnKey(Key key, KeyModifiers modifiers = {});
   // The pointer's stage position: the control under it, if it is one of the top scope's, becomes
   // the chosen one. True when the pointer is over such a control.
@@ -76,6 +79,7 @@ class Navigator {
     std::uint64_t id = 0;
     CheckedPtr<Node> root;
     std::function<void()> back;
+    std::function<void()> confirm;
     CheckedPtr<Selectable> selected;
   };
 

@@ -138,6 +138,23 @@ TEST_F(NavigatorTest, AChosenButtonThatCannotBeUsedAnyMoreIsNotClicked) {
   EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(NavigatorTest, TheConfirmActionTakesEnterAndSpaceOnlyWhileNoButtonIsChosen) {
+  int confirms = 0;
+  scope.Confirm([&] { ++confirms; });
+  EXPECT_TRUE(navigator.OnKey(Key::Enter));
+  EXPECT_TRUE(navigator.OnKey(Key::Space));
+  EXPECT_EQ(confirms, 2);
+  Select("C");
+  EXPECT_TRUE(navigator.OnKey(Key::Enter));
+  EXPECT_EQ(confirms, 2);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"C"}));
+  // A newer scope without one keeps the keys from it.
+  Node& other = Place(canvas.Root(), "Other", {0, 0}, {10, 10});
+  Navigator::Scope covering = navigator.Push(other);
+  EXPECT_FALSE(navigator.OnKey(Key::Enter));
+  EXPECT_EQ(confirms, 2);
+}
+
 TEST_F(NavigatorTest, EnterTakesTheClickPathOfAMouseClick) {
   // A toggle flips on a click as it does under the mouse.
   Node& node = Place(screen, "Toggle", {300, -200}, {100, 50});
