@@ -3,7 +3,7 @@
 with Xvfb on $DISPLAY; see docs/testing.md).
 
 Usage: bench/window_workloads.py ADVPLAY GAMES RUNS [WORKLOAD…]
-GAMES is the folder bench/make_window_workloads.py wrote; WORKLOAD is w1 … w4 (default: all).
+GAMES is the folder bench/make_window_workloads.py wrote; WORKLOAD is w1 … w5 (default: all).
 
 "On screen" is read from the X screen (the window is the whole 1280 × 720 screen, at 0, 0) every
 few milliseconds through Xlib: the marker square of the expected background (N, 48, 96) in the
@@ -13,7 +13,13 @@ complete" (W1, W4) when the text area last changed before it stayed the same for
 count from just before the process is started. Peak RSS is the kernel's VmHWM read just before
 the run is ended (W1, W3, W4) or as the process exits (W2, from its rusage). CPU is utime +
 stime of /proc/PID/stat (all threads) over 10 s.
+
+W5 plays the demo game (game/ beside this folder) from its start: the splash and the title
+movie go by on their own, and the title screen is "on screen" once the run's trace says it has
+opened and its intro, title call and music have started (TITLE_SETTLE_SECONDS later); its CPU is
+then measured as W3's, well within the title's 30 s before it goes back to the movie.
 """
+import json
 import ctypes
 import os
 import shutil
@@ -32,6 +38,8 @@ INK_PIXELS = 40                      # a glyph or two
 POLL_SECONDS = 0.002
 STILL_SECONDS = 0.3
 W3_SECONDS = 10.0
+TITLE_SETTLE_SECONDS = 3.0
+DEMO_GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game")
 SAVE_LINE = 50003
 SAVE_BACKGROUND = SAVE_LINE // 500 + 1
 
@@ -220,6 +228,44 @@ def w3(ctx):
         run.stop()
 
 
+def title_opened(trace):
+    """Whether the trace file holds the title screen's opening."""
+    try:
+        with open(trace) as lines:
+            for line in lines:
+                if '"Title"' not in line:
+                    continue
+                event = json.loads(line)
+                if event.get("ev") == "screen" and event.get("what") == "load" and event.get("name") == "Title":
+                    return True
+    except (OSError, ValueError):
+        pass
+    return False
+
+
+def w5(ctx):
+    ctx.count += 1
+    trace = os.path.join(ctx.work, f"w5.{ctx.count}.jsonl")
+    ctx.last_log = os.path.join(ctx.work, f"w5.{ctx.count}.log")
+    run = Run(ctx.app, DEMO_GAME, fresh_data(ctx.work), ["--trace", trace], ctx.last_log)
+    try:
+        while not title_opened(trace):
+            if run.process.poll() is not None:
+                raise RuntimeError(f"advplay ended early with status {run.process.returncode}")
+            if run.elapsed() > 60:
+                raise RuntimeError("the title did not open in 60 s")
+            time.sleep(0.05)
+        time.sleep(TITLE_SETTLE_SECONDS)
+        pid = run.process.pid
+        ticks, began = cpu_ticks(pid), time.monotonic()
+        time.sleep(W3_SECONDS)
+        ticks, took = cpu_ticks(pid) - ticks, time.monotonic() - began
+        return {"CPU %": 100.0 * ticks / os.sysconf("SC_CLK_TCK") / took, "RSS MB": vm_rss_kb(pid) / 1024,
+                "peak MB": vm_hwm_kb(pid) / 1024}
+    finally:
+        run.stop()
+
+
 def make_save(ctx):
     """A save in slot 1 at line 50,003, made by a window run started there; kept in ctx.work/w4-data."""
     data = os.path.join(ctx.work, "w4-data")
@@ -266,6 +312,7 @@ WORKLOADS = {
     "w2": ("W2 skip through 100,000 lines", w2),
     "w3": ("W3 still scene, 10 s", w3),
     "w4": ("W4 start → save at 50,003 loaded, shown", w4),
+    "w5": ("W5 idle title screen, 10 s", w5),
 }
 
 

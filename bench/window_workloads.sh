@@ -9,12 +9,14 @@
 # - W3: a still scene (a background, five 600 × 1000 sprites, a line revealed at 20 letters/s):
 #   CPU of a core over 10 s from when it shows, RSS at the end, peak RSS;
 # - W4: process start → a save at line 50,003 of W2's script loaded (at frame 1) and its
-#   background and line on the screen, peak RSS.
+#   background and line on the screen, peak RSS;
+# - W5: the demo game from its start to the title screen, left idle: CPU of a core over 10 s
+#   from when the title has settled, RSS at the end, peak RSS.
 # The game folders are drawn and written afresh by bench/make_window_workloads.py (a few
 # seconds); the save W4 loads is made once by a window run started at that line.
 # Not a test: nothing is checked but that every run reaches what it waits for.
-# Usage: bench/window_workloads.sh [PATH/TO/advplay] [RUNS] [w1|w2|w3|w4 …]   (default:
-# build/advplay, 5, all four). ADVPLAY_BENCH_GAMES=DIR keeps the game folders in DIR.
+# Usage: bench/window_workloads.sh [PATH/TO/advplay] [RUNS] [w1|w2|w3|w4|w5 …]   (default:
+# build/advplay, 5, all five). ADVPLAY_BENCH_GAMES=DIR keeps the game folders in DIR.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
