@@ -166,9 +166,10 @@ void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& scree
   };
   if (!display) return;
   game.renderer = &display->Renderer();
-  // A transition lays the stage as it is now over the change: draw it, then read it.
+  // A transition lays the stage as it is now over the change: draw it, then copy it. The copy
+  // is made from the stage, not the window, so the frame is shown when the loop shows it.
   game.grabFrame = [display] {
-    display->Draw();
+    display->DrawStage();
     return display->Renderer().CaptureFrame();
   };
   // A save's thumbnail: the stage as it is at the save.

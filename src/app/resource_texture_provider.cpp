@@ -22,6 +22,9 @@ Engine::UI::TextureLookup ResourceTextureProvider::Probe(std::string_view name) 
 
 Engine::UI::TextureLookup ResourceTextureProvider::Lookup(std::string_view name, bool reportMissing) {
   const std::string key(name);
+  Poll();
+  // Half decoded on the worker already: waiting for it is quicker than starting again.
+  if (const auto ahead = decoding_.find(key); ahead != decoding_.end()) decoder_->Wait(ahead->second);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     Engine::UI::TextureLookup lookup{Fallback(), false};
@@ -46,10 +49,44 @@ Engine::UI::TextureLookup ResourceTextureProvider::Upload(const std::vector<std:
                                                           const std::string& fileName) {
   Engine::DecodeResult decoded = Engine::DecodeImage(bytes, fileName);
   if (!decoded.Ok()) return {Fallback(), false};
-  Engine::Premultiply(decoded.image);
-  const auto id = renderer_.CreateTexture(decoded.image.width, decoded.image.height, decoded.image.pixels, true);
+  return Upload(decoded.image);
+}
+
+Engine::UI::TextureLookup ResourceTextureProvider::Upload(Engine::Image& image) {
+  Engine::Premultiply(image);
+  const auto id = renderer_.CreateTexture(image.width, image.height, image.pixels, true);
   if (!id.Valid()) return {Fallback(), false};
-  return {Engine::UI::TextureRef{id, {decoded.image.width, decoded.image.height}}, true};
+  return {Engine::UI::TextureRef{id, {image.width, image.height}}, true};
+}
+
+void ResourceTextureProvider::Expect(std::span<const std::string> names, bool decodeAhead) {
+  Poll();
+  for (const std::string& name : names) {
+    expected_.insert(name);
+    if (decodeAhead && !cache_.contains(name) && !decoding_.contains(name) && decoding_.size() < kDecodingAhead) {
+      DecodeAhead(name);
+    }
+  }
+}
+
+void ResourceTextureProvider::DecodeAhead(const std::string& name) {
+  // A name that is not found is left to Find, which reports it with the names it tried.
+  const auto asset = ResourceManager::LoadResource<ADV::Manager::TextureAsset>(name);
+  if (!asset.Asset()) return;
+  if (!decoder_) {
+    decoder_ = std::make_unique<Engine::ImageDecodeQueue>(1);
+    decoder_->SetPremultiply(true);
+    decoder_->SetQuiet(true);
+  }
+  decoding_[name] = decoder_->Submit(asset.Asset()->fileName, asset.Asset()->bytes, [this, name](Engine::DecodeResult&& decoded) {
+    decoding_.erase(name);
+    // A file that does not decode is decoded again by Find, which tells of it where it is used.
+    if (decoded.Ok() && !cache_.contains(name)) cache_.emplace(name, Upload(decoded.image));
+  });
+}
+
+void ResourceTextureProvider::Poll() {
+  if (!decoding_.empty()) decoder_->Poll();
 }
 
 std::vector<Engine::UI::TextureRef> ResourceTextureProvider::FindFolder(std::string_view folder) {
@@ -84,7 +121,8 @@ void ResourceTextureProvider::ReleaseUnused() {
     const Engine::UI::TextureLookup& lookup = it->second;
     // The fallback is shared by every missing name and is never released.
     const bool owned = lookup.found && lookup.texture.id.Valid();
-    if (!owned || references.contains(lookup.texture.id.index) || retained_.contains(it->first)) {
+    const bool kept = retained_.contains(it->first) || expected_.contains(it->first);
+    if (!owned || references.contains(lookup.texture.id.index) || kept) {
       ++it;
       continue;
     }
@@ -93,6 +131,7 @@ void ResourceTextureProvider::ReleaseUnused() {
   }
   // Missing names are looked up again next time: the file may have arrived with an archive.
   std::erase_if(cache_, [](const auto& entry) { return !entry.second.found; });
+  expected_.clear();
 }
 
 }  // namespace App

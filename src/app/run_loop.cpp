@@ -14,8 +14,11 @@ namespace App {
 
 namespace {
 
-// Wall time one drawn frame may take while logical frames are run ahead (skip mode).
-constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
+// While skipping, logical frames run until the display frame's drawing is due: its time less
+// what drawing and showing took last time, within these bounds, so that little of the frame
+// is slept and a picture is still shown at most once a display frame.
+constexpr double kLeastDrawSeconds = 0.1 * Engine::FrameLoop::kFrameSeconds;
+constexpr double kMostDrawSeconds = 0.5 * Engine::FrameLoop::kFrameSeconds;
 
 // The desktop conventions, on the game screen's one input path: a left click, Enter, Space and
 // the wheel turned towards the player advance; Ctrl held skips; at a choice the arrows, Enter
@@ -91,17 +94,21 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
+  double drawSeconds = kMostDrawSeconds;  // what the last display frame's drawing and showing took
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
     display.HandleEvents(GameScreenListeners(game));
-    // While the player skips, run as many logical frames as fit the display frame's budget; a
+    // While the player skips, run as many logical frames as fit before the drawing is due; a
     // capture waiting for the drawn frame stops the run ahead, so that it costs the same
     // logical frames as in a run that draws every frame.
+    const double drawDue = frameStart + Engine::FrameLoop::kFrameSeconds -
+                           std::clamp(drawSeconds, kLeastDrawSeconds, kMostDrawSeconds);
     do {
       game.RunFrame();
       if (options.audio) options.audio->EndFrame();
       ++frames;
     } while (manager.Skip > 0 && !game.WaitsForFrameEnd() && frames < options.frameLimit && !game.Ended() &&
-             clock.Now() - frameStart < kSkipBudgetSeconds);
+             clock.Now() < drawDue);
+    const double drawStart = clock.Now();
     if (options.observer) options.observer->WantsPicture(game.Frame());
     display.DrawStage();
     TakeScreenshots(display, options, game.Frame());
@@ -111,6 +118,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     // are drawn within the same display frame, and the window shows only the last of them.
     if (manager.Skip > 0 && game.WaitsForFrameEnd()) continue;
     display.Present();
+    drawSeconds = clock.Now() - drawStart;
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
     const double left = frameStart + Engine::FrameLoop::kFrameSeconds - clock.Now();
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));

@@ -22,6 +22,18 @@ Kind KindOf(std::string_view subAction, bool isScene) {
   return Kind::Show;
 }
 
+std::vector<std::string> PicturesOf(const ScriptCommand& command, bool isScene) {
+  std::vector<std::string> names;
+  if (KindOf(command.subAction, isScene) == Kind::Show) {
+    // A name in hex colour notation is a colour, not a file.
+    if (auto file = command.Get("FILE"); file && !file->empty() && !file->starts_with('#')) names.push_back(*file);
+  }
+  if (KindOf(command.subAction, isScene) != Kind::Keep) {
+    if (auto mask = command.Get("MASK"); mask && !mask->empty()) names.push_back(*mask);
+  }
+  return names;
+}
+
 void Start(ADV::Manager::ADVManager& manager, const Request& request, Next next) {
   ADV::Stage::SceneManager* stage = manager.Services().sceneManager;
   ADV::Manager::IWindowManager* window = manager.Services().windowManager;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/simple_command.h"
 
@@ -27,6 +28,8 @@ struct Request {
 // Hides the window, then changes the stage as asked; `next` when the transition is over. Without
 // a stage the script goes on at once.
 void Start(ADV::Manager::ADVManager& manager, const Request& request, Next next);
+// The pictures a `bg` or `scene` line shows (the background and its mask), as written.
+std::vector<std::string> PicturesOf(const ScriptCommand& command, bool isScene);
 // Adds `file` to the seen images of the global data, once.
 void RememberSeen(ADV::Manager::ADVManager& manager, const std::optional<std::string>& file);
 

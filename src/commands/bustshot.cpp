@@ -90,10 +90,28 @@ bool Bustshot::ExpandShorthand(const Controller& target, ScriptCommand& command,
   return true;
 }
 
+namespace {
+constexpr std::string_view kInert[] = {"order", "mono", "nega", "recip", "recipL50D50", "recipR50D50", "repeat"};
+constexpr std::string_view kVerbs[] = {"erase", "quake", "quakestop", "change"};
+}  // namespace
+
+std::vector<std::string> Bustshot::PicturesOf(const ScriptCommand& command) {
+  const std::string_view verb = command.subAction;
+  if (verb.empty() || std::string_view("^_<>").find(verb.front()) != std::string_view::npos ||
+      std::find(std::begin(kVerbs), std::end(kVerbs), verb) != std::end(kVerbs) ||
+      std::find(std::begin(kInert), std::end(kInert), verb) != std::end(kInert)) {
+    return {};
+  }
+  const std::optional<std::string> file = command.Get("FILE");
+  if (!file) return {};
+  std::vector<std::string> names = Split(*file, '+');
+  if (names.size() > 3) names.resize(3);  // as many layers as a sprite has
+  std::erase(names, std::string());
+  return names;
+}
+
 void Bustshot::Dispatch(Controller& target, const ScriptCommand& command, std::string_view subAction, Next next,
                         std::vector<std::string>* seenImages) {
-  static constexpr std::string_view kInert[] = {"order", "mono", "nega", "recip", "recipL50D50", "recipR50D50",
-                                                "repeat"};
   if (subAction == "erase") {
     Erase(target, command, std::move(next));
   } else if (subAction == "quake") {

@@ -22,6 +22,9 @@ class Bustshot : public NamedCommand<2> {
   static void Run(ADV::Stage::BustshotManager& pool, const ScriptCommand& command, Next next, int skip,
                   std::vector<std::string>* seenImages);
 
+  // The pictures a line shows (its layers), as written: a verb that shows none gives none.
+  static std::vector<std::string> PicturesOf(const ScriptCommand& command);
+
   // The skip value of the command being handled.
   static inline int Skip = -1;
 

@@ -1,6 +1,7 @@
 #include "commands/scene.h"
 
 #include "commands/background_change.h"
+#include "commands/picture_lookahead.h"
 #include "commands/stage_parameters.h"
 #include "stage/scene_manager.h"
 
@@ -15,7 +16,12 @@ void Scene::Call(const ScriptCommand& command, Next next, int skip) {
   request.mask = command.Get("MASK");
   request.seconds = StageParameters::PresentationSeconds(command, skip, manager, 500);
   request.changeScene = true;
-  if (ADV::Stage::SceneManager* stage = manager.Services().sceneManager) stage->ReleaseUnusedAssets();
+  if (ADV::Stage::SceneManager* stage = manager.Services().sceneManager) {
+    // What the coming lines show is kept (and while skipping decoded ahead), not dropped and
+    // decoded again a few lines on.
+    stage->ExpectPictures(PictureLookahead::From(manager.Parser(), command.lineNumber - 1), skip > 0);
+    stage->ReleaseUnusedAssets();
+  }
   BackgroundChange::Start(manager, request, std::move(next));
   BackgroundChange::RememberSeen(manager, file);
   StartScene(command, skip);

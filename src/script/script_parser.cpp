@@ -239,7 +239,7 @@ std::optional<ScriptCommand> ScriptParser::Next() {
 
 // Fills the record from one line; false for a line that gives none (empty, label, ignored,
 // or a message line dropped while a saved position is rebuilt).
-bool ScriptParser::ParseLine(std::string_view line, bool fromHeader, ScriptCommand& command) {
+bool ScriptParser::ParseLine(std::string_view line, bool fromHeader, ScriptCommand& command) const {
   // The first word reads the same with or without "¥n" marks replaced (no keyword, label or
   // slot suffix contains one), so only a command's parameters need the replaced text.
   LineTokenizer tokens(line, !fromHeader);

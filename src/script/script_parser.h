@@ -53,6 +53,11 @@ class ScriptParser {
   }
   std::optional<std::string> GetFirstSceneName() const;
   std::string GetNextTalkCharacterName(int lineNumber) const;
+  // Reads ahead without moving the counter (what the script will soon use): the statements on
+  // the loaded lines [from, from + lineCount) whose bare keyword `wanted` accepts, as Next would
+  // read them, each handed to `visit` until it returns false.
+  void ReadAhead(int from, int lineCount, const std::function<bool(std::string_view keyword)>& wanted,
+                 const std::function<bool(const ScriptCommand&)>& visit) const;
 
   const std::string& CurrentScriptPath() const { return currentScriptPath_; }
   void CurrentScriptPath(std::string path) { currentScriptPath_ = std::move(path); }
@@ -99,7 +104,7 @@ class ScriptParser {
 
   void SplitCleanLines();
   void TakeHeader();
-  bool ParseLine(std::string_view line, bool fromHeader, ScriptCommand& command);
+  bool ParseLine(std::string_view line, bool fromHeader, ScriptCommand& command) const;
   bool IsReplayingBeforeLoadPoint() const;
   std::string_view FirstWordOf(int index) const;  // of a loaded line
 

@@ -137,6 +137,22 @@ std::optional<std::string> ScriptParser::GetFirstSceneName() const {
   return std::nullopt;
 }
 
+void ScriptParser::ReadAhead(int from, int lineCount, const std::function<bool(std::string_view keyword)>& wanted,
+                             const std::function<bool(const ScriptCommand&)>& visit) const {
+  const int first = std::max(from, 0);
+  const int end = std::min(LineCount(), first + std::max(lineCount, 0));
+  for (int i = first; i < end; ++i) {
+    // The keyword is told from the first word alone, so that the lines not asked for cost no record.
+    std::string_view keyword = GetName(FirstWordOf(i));
+    keyword = keyword.substr(0, keyword.find('['));
+    if (keyword.empty() || !wanted(keyword)) continue;
+    ScriptCommand command;
+    if (!ParseLine(Line(i), false, command)) continue;
+    command.lineNumber = i + 1;
+    if (!visit(command)) return;
+  }
+}
+
 std::string ScriptParser::GetNextTalkCharacterName(int lineNumber) const {
   for (int i = std::max(lineNumber, 0); i < LineCount(); ++i) {
     const std::string_view first = FirstWordOf(i);

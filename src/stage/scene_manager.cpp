@@ -49,4 +49,8 @@ void SceneManager::ReleaseUnusedAssets() {
   if (textures_ != nullptr) textures_->ReleaseUnused();
 }
 
+void SceneManager::ExpectPictures(std::span<const std::string> names, bool decodeAhead) {
+  if (textures_ != nullptr) textures_->Expect(names, decodeAhead);
+}
+
 }  // namespace ADV::Stage

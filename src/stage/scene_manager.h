@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "stage/background_controller.h"
 #include "stage/film_controller.h"
@@ -42,6 +44,8 @@ class SceneManager {
   void SetFilmTime(float time) { filmController_->Time(time); }
   // Lets the picture provider drop what no object on screen uses (a new scene).
   void ReleaseUnusedAssets();
+  // Tells the picture provider what the script will soon show (see ITextureProvider::Expect).
+  void ExpectPictures(std::span<const std::string> names, bool decodeAhead);
 
   // Removes every character sprite at once; set by whoever owns the sprites.
   std::function<void()> clearSprites;

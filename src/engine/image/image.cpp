@@ -55,6 +55,10 @@ Image FallbackImage() {
 
 void Premultiply(Image& image) {
   if (image.premultiplied) return;
+  if (image.opaque) {
+    image.premultiplied = true;
+    return;
+  }
   for (std::size_t at = 0; at + 3 < image.pixels.size(); at += 4) {
     const std::uint8_t alpha = image.pixels[at + 3];
     if (alpha == 255) continue;

@@ -15,6 +15,9 @@ struct Image {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
   bool premultiplied = false;
+  // Every alpha is 255, as the file's format says (no alpha channel, no transparent colour):
+  // premultiplying would change nothing, so it is not scanned for.
+  bool opaque = false;
 
   bool Empty() const { return width <= 0 || height <= 0; }
   std::size_t RowBytes() const { return static_cast<std::size_t>(width) * 4; }
@@ -32,8 +35,8 @@ inline constexpr int kFallbackCellSide = 8;
 // A 64 x 64 magenta and black checker board, opaque.
 Image FallbackImage();
 
-// Multiplies the colour channels by the alpha (exactly rounded); a premultiplied picture is
-// left as it is.
+// Multiplies the colour channels by the alpha (exactly rounded); a premultiplied or opaque
+// picture is left as it is.
 void Premultiply(Image& image);
 // The inverse, as far as 8 bits allow; colour under zero alpha becomes black.
 void Unpremultiply(Image& image);

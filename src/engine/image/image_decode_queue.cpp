@@ -59,14 +59,29 @@ int ImageDecodeQueue::Poll() {
 int ImageDecodeQueue::Flush() {
   int delivered = 0;
   while (!waiting_.empty()) {
-    {
-      std::unique_lock lock(mutex_);
-      const Ticket front = waiting_.front().ticket;
-      jobFinished_.wait(lock, [&] { return finished_.contains(front); });
-    }
+    WaitForFront();
     delivered += Poll();
   }
   return delivered;
+}
+
+bool ImageDecodeQueue::Wait(Ticket ticket) {
+  const auto isWaiting = [this, ticket] {
+    return std::any_of(waiting_.begin(), waiting_.end(), [ticket](const Waiting& w) { return w.ticket == ticket; });
+  };
+  if (!isWaiting()) return false;
+  // Delivery is in order: what was asked for before it arrives first.
+  while (isWaiting()) {
+    WaitForFront();
+    Poll();
+  }
+  return true;
+}
+
+void ImageDecodeQueue::WaitForFront() {
+  std::unique_lock lock(mutex_);
+  const Ticket front = waiting_.front().ticket;
+  jobFinished_.wait(lock, [&] { return finished_.contains(front); });
 }
 
 // One delivery at a time, the lock released around the callback, so that a callback that
@@ -83,7 +98,7 @@ bool ImageDecodeQueue::DeliverFront() {
   }
   Callback done = std::move(waiting_.front().done);
   waiting_.pop_front();
-  if (!result.Ok()) Log::Error(result.error);
+  if (!result.Ok() && !quiet_) Log::Error(result.error);
   if (done) done(std::move(result));
   return true;
 }

@@ -38,6 +38,9 @@ class ImageDecodeQueue {
   // Pictures submitted from now on arrive premultiplied, the work done on the worker rather
   // than at upload.
   void SetPremultiply(bool premultiply) { premultiply_ = premultiply; }
+  // Failures are delivered without a log line: for pictures decoded only in case they are
+  // needed, whose user reports a bad file when it asks for the picture itself.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
 
   // No bytes: the file could not be read, delivered as a failure in its turn.
   Ticket Submit(std::string name, std::optional<std::vector<std::uint8_t>> bytes, Callback done);
@@ -50,6 +53,9 @@ class ImageDecodeQueue {
   // Waits until everything submitted has been decoded and delivers it (headless runs, where
   // a frame's picture must not depend on timing).
   int Flush();
+  // Waits until `ticket` has been decoded and delivers it, with the pictures asked for before
+  // it; false when it is not waiting (delivered or cancelled already).
+  bool Wait(Ticket ticket);
   // Submitted, neither delivered nor cancelled.
   std::size_t Pending() const { return waiting_.size(); }
 
@@ -70,11 +76,14 @@ class ImageDecodeQueue {
   bool NextJob(Job& job);
   void Finish(Ticket ticket, DecodeResult&& result);
   bool DeliverFront();
+  // Blocks until the first waiting picture is decoded; something must be waiting.
+  void WaitForFront();
 
   // Main thread only.
   std::deque<Waiting> waiting_;
   DecodeLimits limits_;
   bool premultiply_ = false;
+  bool quiet_ = false;
   Ticket nextTicket_ = 1;
 
   // Shared with the workers, under mutex_.

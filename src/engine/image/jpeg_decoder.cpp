@@ -64,6 +64,7 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits&
                     static_cast<int>(result.image.RowBytes()), height, TJPF_RGBA, kDecodeFlags) != 0) {
     return Failure("damaged JPEG data: " + CodecMessage(handle));
   }
+  result.image.opaque = true;  // JPEG has no alpha
   return result;
 }
 

@@ -40,6 +40,15 @@ bool DataCanFill(const spng_ihdr& header, std::size_t fileSize) {
   return bits / 8 <= static_cast<std::int64_t>(fileSize) * kMaxDeflateRatio;
 }
 
+// Neither an alpha channel nor a transparent colour (tRNS): every decoded alpha is 255.
+bool Opaque(spng_ctx* context, const spng_ihdr& header) {
+  if (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA) {
+    return false;
+  }
+  spng_trns transparency{};
+  return spng_get_trns(context, &transparency) == SPNG_ECHUNKAVAIL;
+}
+
 DecodeResult Failure(std::string reason) {
   DecodeResult result;
   result.error = std::move(reason);
@@ -93,6 +102,7 @@ DecodeResult DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& 
                                           SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) {
     return Failure(std::string("damaged PNG: ") + spng_strerror(error));
   }
+  result.image.opaque = Opaque(context.get(), header);
   return result;
 }
 

@@ -3,6 +3,8 @@
 // gets the provider's fallback picture, so that the mistake shows on screen.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,11 @@ class ITextureProvider {
   // Destroys the textures nothing draws with any more (a new scene starts); a provider that
   // keeps nothing does nothing.
   virtual void ReleaseUnused() {}
+  // The script will soon ask for these pictures: they are kept through the next ReleaseUnused
+  // even if nothing draws with them yet, and with `decodeAhead` those not loaded are decoded
+  // meanwhile off the caller's thread (skipping, where a decode would hold up the frame). A
+  // hint: nothing is reported, and a provider may ignore it.
+  virtual void Expect(std::span<const std::string> /*names*/, bool /*decodeAhead*/) {}
 };
 
 }  // namespace Engine::UI

@@ -24,6 +24,9 @@ struct KnownPixels {
   int height;
   std::function<Rgba(int x, int y)> expected;
   int tolerance;  // JPEG is lossy
+  // The format leaves no room for transparency, so premultiplying may be skipped; a picture
+  // wrongly called opaque would show its transparent pixels' colour.
+  bool opaque;
   friend void PrintTo(const KnownPixels& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -44,6 +47,7 @@ TEST_P(DecodeKnownPixels, EveryPixel) {
   ASSERT_EQ(result.image.height, c.height);
   ASSERT_TRUE(result.image.Consistent());
   EXPECT_FALSE(result.image.premultiplied);
+  EXPECT_EQ(result.image.opaque, c.opaque);
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const Rgba got = result.image.PixelAt(x, y);
@@ -66,39 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
                       const std::vector<Rgba> bottom{{10, 20, 30, 40}, {200, 100, 50, 255}, {255, 255, 255, 255}};
                       return Row(y == 0 ? top : bottom, x);
                     },
-                    0},
+                    0, false},
         KnownPixels{"palette_trns.png", 4, 1,
                     [](int x, int) {
                       return Row({{255, 0, 0, 0}, {0, 128, 0, 128}, {0, 0, 255, 255}, {9, 8, 7, 255}}, x);
                     },
-                    0},
+                    0, false},
         KnownPixels{"grey4.png", 4, 1,
                     [](int x, int) {
                       const auto v = static_cast<std::uint8_t>(x * 85);
                       return Rgba{v, v, v, 255};
                     },
-                    0},
+                    0, true},
         KnownPixels{"grey_trns.png", 2, 1,
-                    [](int x, int) { return x == 0 ? Rgba{77, 77, 77, 0} : Rgba{78, 78, 78, 255}; }, 0},
+                    [](int x, int) { return x == 0 ? Rgba{77, 77, 77, 0} : Rgba{78, 78, 78, 255}; }, 0, false},
         KnownPixels{"rgb16.png", 2, 1,
-                    [](int x, int) { return x == 0 ? Rgba{0x12, 0xC0, 0x40, 255} : Rgba{255, 0, 0x80, 255}; }, 0},
+                    [](int x, int) { return x == 0 ? Rgba{0x12, 0xC0, 0x40, 255} : Rgba{255, 0, 0x80, 255}; }, 0, true},
         KnownPixels{"grey_alpha16.png", 2, 1,
                     [](int x, int) { return x == 0 ? Rgba{0x40, 0x40, 0x40, 255} : Rgba{0xC0, 0xC0, 0xC0, 0x12}; },
-                    0},
+                    0, false},
         KnownPixels{"interlaced.png", 9, 7,
                     [](int x, int y) {
                       return Rgba{static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 20),
                                   static_cast<std::uint8_t>(x * y), 255};
                     },
-                    0},
-        KnownPixels{"quadrants.jpg", 16, 16, Quadrant, 3},
-        KnownPixels{"quadrants_progressive.jpg", 16, 16, Quadrant, 3},
+                    0, true},
+        KnownPixels{"quadrants.jpg", 16, 16, Quadrant, 3, true},
+        KnownPixels{"quadrants_progressive.jpg", 16, 16, Quadrant, 3, true},
         KnownPixels{"grey.jpg", 16, 8,
                     [](int x, int) {
                       const std::uint8_t v = x < 8 ? 64 : 192;
                       return Rgba{v, v, v, 255};
                     },
-                    2}),
+                    2, true}),
     [](const auto& info) {
       std::string name = info.param.file;
       for (char& ch : name) {
