@@ -76,6 +76,11 @@ void DialogController::FindParts() {
   const Engine::UI::ScreenConfig config = layout_->Config();
   looks_.yes = yesImage_ ? yesImage_->Sprite() : std::nullopt;
   if (YesButton) looks_.yesSelected = YesButton->Sprites().highlighted;
+  if (YesButton) {
+    looks_.yesPosition = YesButton->GetNode().Transform().AnchoredPosition();
+    looks_.okPosition = looks_.yesPosition;
+    if (NoButton) looks_.okPosition = (looks_.yesPosition + NoButton->GetNode().Transform().AnchoredPosition()) * 0.5f;
+  }
   looks_.ok = SpriteNamed(config.GetString("sprites.ok"));
   looks_.okSelected = SpriteNamed(config.GetString("sprites.okSelected"));
 }
@@ -87,12 +92,13 @@ std::optional<Engine::UI::Sprite> DialogController::SpriteNamed(const std::strin
   return sprite;
 }
 
-void DialogController::ShowYesButtonAs(const std::optional<Engine::UI::Sprite>& normal,
-                                       const std::optional<Engine::UI::Sprite>& selected) {
+void DialogController::ShowYesButtonAs(bool ok) {
+  const std::optional<Engine::UI::Sprite>& normal = ok ? looks_.ok : looks_.yes;
   if (yesImage_ && normal) yesImage_->Sprite(normal);
   if (YesButton) {
+    YesButton->GetNode().Transform().AnchoredPosition(ok ? looks_.okPosition : looks_.yesPosition);
     Engine::UI::Selectable::SpriteState sprites = YesButton->Sprites();
-    sprites.highlighted = selected;
+    sprites.highlighted = ok ? looks_.okSelected : looks_.yesSelected;
     YesButton->Sprites(std::move(sprites));
   }
 }
@@ -107,11 +113,7 @@ void DialogController::Show(const std::string& messageText, Action yes, Action n
   }
   const bool ok = type == DialogButtonType::OK;
   if (NoButton) NoButton->GetNode().SetActive(!ok);
-  if (ok) {
-    ShowYesButtonAs(looks_.ok, looks_.okSelected);
-  } else {
-    ShowYesButtonAs(looks_.yes, looks_.yesSelected);
-  }
+  ShowYesButtonAs(ok);
   Message = messageText;
   if (messageText_) messageText_->Value(messageText);
   yesAction = std::move(yes);

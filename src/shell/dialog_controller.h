@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/vector2.h"
 #include "engine/rx/subscription.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/screen_manager.h"
@@ -63,9 +64,12 @@ class DialogController {
  private:
   struct Looks {
     std::optional<Engine::UI::Sprite> yes, yesSelected, ok, okSelected;
+    // Where the layout puts Yes, and where a lone OK goes: midway between Yes and No, so that
+    // one button does not sit off to the side of the panel.
+    Engine::Vector2 yesPosition, okPosition;
   };
   void FindParts();
-  void ShowYesButtonAs(const std::optional<Engine::UI::Sprite>& normal, const std::optional<Engine::UI::Sprite>& selected);
+  void ShowYesButtonAs(bool ok);
   void Answer(Action& action, std::string_view answer);
   void TakeKeys();
   std::optional<Engine::UI::Sprite> SpriteNamed(const std::string& name) const;

@@ -30,7 +30,7 @@ class GameManager;
 class TitleController final : public Engine::UI::ScreenController {
  public:
   static constexpr const char* kContinueQuestion = "前回の続きから始めますか？";
-  static constexpr const char* kDamagedSaveNotice = "セーブデータの一部を読み込めなかったため、別の名前で保管しました。";
+  static constexpr const char* kDamagedSaveNotice = "セーブデータの一部を読み込めなかったため、\n別の名前で保管しました。";
   static constexpr const char* kBGM = "BGMPA";
   static constexpr float kFadeSeconds = 1.0f;
   using ButtonType = TitleMenuController::ButtonType;

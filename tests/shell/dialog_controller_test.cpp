@@ -12,6 +12,7 @@ namespace {
 
 constexpr Engine::Vector2 kYes{490, 460};
 constexpr Engine::Vector2 kNo{790, 460};
+constexpr Engine::Vector2 kOk{640, 460};  // a lone OK sits midway between Yes and No
 constexpr Engine::Vector2 kBeside{100, 100};
 
 class DialogControllerTest : public ShellFixture {
@@ -66,6 +67,7 @@ TEST_F(DialogControllerTest, AnOkDialogHasOneButtonAndIgnoresTapsBesideIt) {
   EXPECT_FALSE(dialog->IsNoButtonShown());
   Tap(kBeside);
   Tap(kNo);
+  Tap(kYes);
   Seconds(0.5);
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(dialog->IsShowing());
@@ -73,7 +75,7 @@ TEST_F(DialogControllerTest, AnOkDialogHasOneButtonAndIgnoresTapsBesideIt) {
   const auto* yes = dialog->Root()->Find("Panel/Yes")->GetComponent<Engine::UI::Image>();
   ASSERT_TRUE(yes->Sprite());
   EXPECT_EQ(yes->Sprite()->texture.id.index, 1u);
-  Tap(kYes);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_EQ(answers, (std::vector<std::string>{"ok"}));
   EXPECT_TRUE(journal.Has("answer GameManager OK"));
@@ -83,6 +85,8 @@ TEST_F(DialogControllerTest, AnOkDialogHasOneButtonAndIgnoresTapsBesideIt) {
   Frames(1);
   EXPECT_EQ(yes->Sprite()->texture.id.index, 2u);
   EXPECT_TRUE(dialog->IsNoButtonShown());
+  Tap(kYes);  // Yes is back in its own place
+  EXPECT_EQ(answers, (std::vector<std::string>{"ok", "yes"}));
 }
 
 TEST_F(DialogControllerTest, TheBackActionClosesWithoutAnAnswer) {
@@ -99,11 +103,11 @@ TEST_F(DialogControllerTest, ADialogShownByAnAnswerStaysAfterTheOldOneHasClosed)
     dialog->Show("Second", [this] { answers.push_back("second"); }, {}, DialogController::DialogButtonType::OK);
   }, {}, DialogController::DialogButtonType::OK);
   Frames(10);
-  Tap(kYes);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_EQ(dialog->Message, "Second");
-  Tap(kYes);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_EQ(answers, (std::vector<std::string>{"second"}));
   EXPECT_FALSE(dialog->IsShowing());

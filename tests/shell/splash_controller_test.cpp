@@ -9,7 +9,7 @@ namespace {
 
 using Case = ScriptedExpansionDownloader::Case;
 
-constexpr Engine::Vector2 kOK{490, 460};
+constexpr Engine::Vector2 kOK{640, 460};  // a lone OK sits midway between Yes and No
 constexpr Engine::Vector2 kAnywhere{100, 100};
 
 class SplashControllerTest : public ShellFixture {

@@ -17,6 +17,7 @@ constexpr Engine::Vector2 kLoad{640, 460};
 constexpr Engine::Vector2 kExtra{640, 660};
 constexpr Engine::Vector2 kMainMenu{640, 660};
 constexpr Engine::Vector2 kYes{490, 460};
+constexpr Engine::Vector2 kOk{640, 460};  // a lone OK sits midway between Yes and No
 constexpr Engine::Vector2 kNo{790, 460};
 
 class TitleControllerTest : public ShellFixture {
@@ -212,11 +213,11 @@ TEST_F(TitleControllerTest, EachDamagedSaveFileIsToldOnce) {
   OpenTitle();
   const std::string notice = std::string("dialog Title ") + TitleController::kDamagedSaveNotice + " [OK]";
   EXPECT_EQ(journal.Count(notice), 1);
-  Tap(kYes);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_EQ(journal.Count(notice), 2);
   EXPECT_TRUE(Title().Dialog()->IsShowing());
-  Tap(kYes);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_FALSE(Title().Dialog()->IsShowing());
   manager->LoadScene("Title");
