@@ -161,10 +161,14 @@ void ScriptParser::Load(std::string_view script, std::string_view fileName, int 
   // A byte-order mark and malformed bytes are what editors leave behind; neither may reach
   // the lines (a BOM would glue itself to the first command word).
   if (script.substr(0, kBom.size()) == kBom) script.remove_prefix(kBom.size());
-  std::string text = RemoveBlockComments(Engine::Utf8::Sanitize(script));
-  textSize_ = text.size();
-  // Zero padding after the text lets the tokenizer read a whole step past any line's end.
-  text.append(LineTokenizer::kReadAhead, '\0');
+  const std::string clean = RemoveBlockComments(Engine::Utf8::Sanitize(script));
+  textSize_ = clean.size();
+  // Zero padding after the text lets the tokenizer read a whole step past any line's end. The
+  // text lives as long as the script: appending to the full string would double its buffer,
+  // so it is copied once into one of exactly its size.
+  std::string text;
+  text.reserve(clean.size() + LineTokenizer::kReadAhead);
+  text.append(clean).append(LineTokenizer::kReadAhead, '\0');
   text_ = std::make_shared<const std::string>(std::move(text));
   SplitCleanLines();
   TakeHeader();
