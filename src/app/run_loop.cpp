@@ -8,6 +8,7 @@
 #include "app/frame_observer.h"
 #include "app/game_audio.h"
 #include "app/headless/headless_game.h"
+#include "engine/loop/frame_beat.h"
 #include "engine/loop/steady_time_source.h"
 
 namespace App {
@@ -16,6 +17,8 @@ namespace {
 
 // Wall time one drawn frame may take while logical frames are run ahead (skip mode).
 constexpr double kSkipBudgetSeconds = 0.8 / 60.0;
+// How far behind the frame beat the loop may fall and still make the time up.
+constexpr double kCatchUpSeconds = 3.0 / 60.0;
 
 // The desktop conventions, through the same paths as a tap or the menu's skip button: a left
 // click, Enter, Space and the wheel turned towards the player advance; Ctrl held skips; at a
@@ -82,6 +85,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
+  Engine::FrameBeat beat(frameStart, Engine::FrameLoop::kFrameSeconds, kCatchUpSeconds);
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
     display.HandleEvents(GameScreenListeners(game));
     // While the player skips, run as many logical frames as fit the display frame's budget; a
@@ -103,7 +107,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     if (manager.Skip > 0 && game.WaitsForFrameEnd()) continue;
     display.Present();
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
-    const double left = frameStart + Engine::FrameLoop::kFrameSeconds - clock.Now();
+    const double left = beat.Wait(clock.Now());
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     frameStart = clock.Now();
   }
