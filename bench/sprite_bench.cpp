@@ -24,6 +24,7 @@ class NullRenderer final : public Engine::Render::IRenderer {
  public:
   TextureId CreateTexture(int, int, std::span<const std::uint8_t>, bool) override { return {next_++, 1}; }
   TextureId CreateSingleChannelTexture(int, int, std::span<const std::uint8_t>) override { return {next_++, 1}; }
+  TextureId CreateCoverageTexture(int, int) override { return {next_++, 1}; }
   TextureId CreateSolidTexture(Engine::Color) override { return {next_++, 1}; }
   void UpdateTexture(TextureId, Engine::Render::RectI, std::span<const std::uint8_t>) override {}
   void DestroyTexture(TextureId) override {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/image_size.h"
 #include "engine/core/log.h"
@@ -32,8 +33,21 @@ void MakeLocal(AssetBundle bundle) {
 
 }  // namespace
 
+bool GameScriptResources::Preload(std::string_view path) {
+  preloaded_ = Read(path);
+  preloadedPath_ = std::string(path);
+  return preloaded_.has_value();
+}
+
 std::optional<ADV::Manager::IScriptResources::ScriptText> GameScriptResources::LoadScriptText(
     std::string_view path) {
+  // Only the first look-up may take it: later the game may have changed where scripts come from.
+  std::optional<ScriptText> preloaded = std::exchange(preloaded_, std::nullopt);
+  if (preloaded && path == preloadedPath_) return preloaded;
+  return Read(path);
+}
+
+std::optional<ADV::Manager::IScriptResources::ScriptText> GameScriptResources::Read(std::string_view path) {
   if (IsExternal()) {
     const std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
     const auto& files = ResourceManager::SystemFiles();

@@ -255,7 +255,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   const std::string script = gameOptions.configuration.InitialScriptName;
   if (script.empty()) return fail("no script to start: give --script or initialScript in game.json");
   GameScriptResources resources;
-  if (!resources.LoadScriptText(script)) return fail("the script does not exist: " + script);
+  if (!resources.Preload(script)) return fail("the script does not exist: " + script);
   ProcessClock::Mark("settings and script read");
   std::vector<InputEvent> input;
   if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);

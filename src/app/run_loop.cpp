@@ -8,6 +8,7 @@
 #include "app/frame_observer.h"
 #include "app/game_audio.h"
 #include "app/headless/headless_game.h"
+#include "engine/loop/frame_beat.h"
 #include "engine/loop/steady_time_source.h"
 
 namespace App {
@@ -19,6 +20,8 @@ namespace {
 // is slept and a picture is still shown at most once a display frame.
 constexpr double kLeastDrawSeconds = 0.1 * Engine::FrameLoop::kFrameSeconds;
 constexpr double kMostDrawSeconds = 0.5 * Engine::FrameLoop::kFrameSeconds;
+// How far behind the frame beat the loop may fall and still make the time up.
+constexpr double kCatchUpSeconds = 3.0 / 60.0;
 
 // The desktop conventions, on the game screen's one input path: a left click, Enter, Space and
 // the wheel turned towards the player advance; Ctrl held skips; at a choice the arrows, Enter
@@ -95,6 +98,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
   double drawSeconds = kMostDrawSeconds;  // what the last display frame's drawing and showing took
+  Engine::FrameBeat beat(frameStart, Engine::FrameLoop::kFrameSeconds, kCatchUpSeconds);
   while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
     display.HandleEvents(GameScreenListeners(game));
     // While the player skips, run as many logical frames as fit before the drawing is due; a
@@ -120,7 +124,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     display.Present();
     drawSeconds = clock.Now() - drawStart;
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
-    const double left = frameStart + Engine::FrameLoop::kFrameSeconds - clock.Now();
+    const double left = beat.Wait(clock.Now());
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     frameStart = clock.Now();
   }

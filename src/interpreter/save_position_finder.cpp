@@ -27,15 +27,9 @@ SavePositionFinder::SavePositionFinder(const ScriptParser& loaded) { Index(loade
 
 void SavePositionFinder::Index(const ScriptParser& loaded) {
   lineCount_ = loaded.LineCount();
-  // A reader of its own over the cleaned lines: their numbering is the loaded script's, and
+  // A reader of its own over the loaded lines: their numbering is the loaded script's, and
   // header lines are already blank there.
-  std::string text;
-  for (int i = 0; i < lineCount_; ++i) {
-    text += loaded.Line(i);
-    text += '\n';
-  }
-  ScriptParser reader;
-  reader.Load(text, loaded.CurrentScriptPath(), 0);
+  ScriptParser reader = loaded.Rewound();
   std::optional<std::size_t> continuing;  // the entry that the next message part extends
   while (const std::optional<ScriptCommand> command = reader.Next()) {
     if (command->action == "scene") {

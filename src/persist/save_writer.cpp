@@ -27,8 +27,19 @@ Engine::WriteResult SaveWriter::Write(const Job& job) {
 
 Engine::WriteResult SaveWriter::Submit(Job job) {
   if (mode_ == Mode::Immediate) return Write(job);
+  std::deque<Job> superseded;
   {
     std::lock_guard lock(mutex_);
+    // A waiting version of the same file would never be written: its data (a whole log, for
+    // the instant save) goes now, not when the thread comes to it.
+    for (auto it = queue_.begin(); it != queue_.end();) {
+      if (it->path == job.path) {
+        superseded.push_back(std::move(*it));
+        it = queue_.erase(it);
+      } else {
+        ++it;
+      }
+    }
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();
@@ -42,10 +53,6 @@ void SaveWriter::Run() {
     if (queue_.empty()) return;  // stopping, and everything written
     Job job = std::move(queue_.front());
     queue_.pop_front();
-    // A newer version of the same file is already waiting: this one would be replaced at once.
-    const bool superseded = std::any_of(queue_.begin(), queue_.end(),
-                                        [&job](const Job& later) { return later.path == job.path; });
-    if (superseded) continue;
     busy_ = true;
     lock.unlock();
     const Engine::WriteResult result = Write(job);

@@ -47,8 +47,9 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  // Immediate: written when this returns, with the outcome. Background: queued; an error
-  // shows later in TakeErrors or Flush.
+  // Immediate: written when this returns, with the outcome. Background: queued, in place of a
+  // job for the same file still waiting (that one is dropped with its data, unwritten); an
+  // error shows later in TakeErrors or Flush.
   Engine::WriteResult Submit(Job job);
   // Waits until every queued job is on the disk; the failures not yet collected.
   std::vector<Failure> Flush();

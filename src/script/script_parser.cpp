@@ -69,7 +69,7 @@ std::string RemoveBlockComments(std::string text) {
   std::size_t open = text.find("/*");
   if (open == std::string::npos) return text;
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + LineTokenizer::kReadAhead);
   std::size_t cur = 0;
   while (open != std::string::npos) {
     const std::size_t close = text.find("*/", open + 2);
@@ -161,14 +161,37 @@ void ScriptParser::Load(std::string_view script, std::string_view fileName, int 
   // A byte-order mark and malformed bytes are what editors leave behind; neither may reach
   // the lines (a BOM would glue itself to the first command word).
   if (script.substr(0, kBom.size()) == kBom) script.remove_prefix(kBom.size());
-  std::string text = RemoveBlockComments(Engine::Utf8::Sanitize(script));
+  // Zero padding after the text lets the tokenizer read a whole step past any line's end. The
+  // text lives as long as the script, so its buffer is made once with room for the padding:
+  // appending to a full string would double it.
+  std::string text;
+  if (Engine::Utf8::IsValid(script)) {
+    text.reserve(script.size() + LineTokenizer::kReadAhead);
+    text.append(script);
+  } else {
+    text = Engine::Utf8::Sanitize(script);
+  }
+  text = RemoveBlockComments(std::move(text));
   textSize_ = text.size();
-  // Zero padding after the text lets the tokenizer read a whole step past any line's end.
+  if (text.capacity() < textSize_ + LineTokenizer::kReadAhead) {
+    std::string exact;
+    exact.reserve(textSize_ + LineTokenizer::kReadAhead);
+    text = std::move(exact.append(text));
+  }
   text.append(LineTokenizer::kReadAhead, '\0');
   text_ = std::make_shared<const std::string>(std::move(text));
   SplitCleanLines();
   TakeHeader();
   ProgramCounter(pc);
+}
+
+ScriptParser ScriptParser::Rewound() const {
+  ScriptParser reader;
+  reader.text_ = text_;
+  reader.textSize_ = textSize_;
+  reader.lines_ = lines_;
+  reader.currentScriptPath_ = currentScriptPath_;
+  return reader;
 }
 
 void ScriptParser::SplitCleanLines() {

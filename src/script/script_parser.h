@@ -22,6 +22,9 @@ class ScriptParser {
 
   // Replaces the loaded script; the header lines are delivered by the next calls of Next.
   void Load(std::string_view script, std::string_view fileName, int pc);
+  // A reader of the loaded lines from the first, sharing their text (no copy of the script):
+  // the header lines are blank in it, and it has no variables and no load-end line.
+  ScriptParser Rewound() const;
   // The next statement, or none at the end of the script.
   std::optional<ScriptCommand> Next();
 

@@ -172,6 +172,9 @@ void BackgroundController::OnCaptured(const std::shared_ptr<Run>& run, Engine::U
     --transitions_;
     overlay_.UpdateMaskCutout(0.0f);
     overlay_.Enabled(false);
+    // The picture of the stage before is a stage-sized texture that nothing shows any more.
+    overlay_.UpdateTexture(Engine::UI::TextureRef{}, std::nullopt);
+    AdoptCapture(Engine::UI::TextureRef{});
     if (stopQuakeAtEnd) QuakeStop();
     if (onNext) onNext();
   };

@@ -25,18 +25,25 @@ FilmController::FilmController(Engine::UI::Node& film, StageContext context)
     : context_(std::move(context)), node_(film), image_(FilmImage(film)), host_(*context_.loop) {
   image_.RaycastTarget(false);
   image_.Enabled(false);
-  if (context_.renderer == nullptr) return;
-  normalMaterial_ = context_.renderer->CreateMaterial("film", Shaders::kFilmNormal);
-  addMaterial_ = context_.renderer->CreateMaterial("additive film", Shaders::kFilmAdd);
-  image_.Material(normalMaterial_);
 }
 
 FilmController::~FilmController() {
   host_.Destroy();
   ticks_.Dispose();
   if (context_.renderer == nullptr) return;
-  context_.renderer->DestroyMaterial(normalMaterial_);
-  context_.renderer->DestroyMaterial(addMaterial_);
+  if (!normalMaterial_.IsDefault()) context_.renderer->DestroyMaterial(normalMaterial_);
+  if (!addMaterial_.IsDefault()) context_.renderer->DestroyMaterial(addMaterial_);
+}
+
+// Most games never show a film: its programs are built when one first shows, not with the stage.
+Engine::Render::MaterialId FilmController::MaterialFor(FilmMode mode) {
+  if (context_.renderer == nullptr) return {};
+  Engine::Render::MaterialId& material = mode == FilmMode::Add ? addMaterial_ : normalMaterial_;
+  if (material.IsDefault()) {
+    material = mode == FilmMode::Add ? context_.renderer->CreateMaterial("additive film", Shaders::kFilmAdd)
+                                     : context_.renderer->CreateMaterial("film", Shaders::kFilmNormal);
+  }
+  return material;
 }
 
 void FilmController::Time(float t) {
@@ -45,6 +52,8 @@ void FilmController::Time(float t) {
   switch (Mode) {
     case FilmMode::Normal:
     case FilmMode::Add:
+      // Until a film picks its blend, the image shows with the normal one.
+      if (t != 0.0f && image_.Material().IsDefault()) image_.Material(MaterialFor(FilmMode::Normal));
       image_.Enabled(t != 0.0f);
       image_.Color(image_.Color().WithAlpha(t));
       WriteLooks(0.0f, 0.0f);
@@ -75,8 +84,7 @@ void FilmController::WriteLooks(float gray, float negative) {
 }
 
 void FilmController::SetMaterial(FilmMode mode) {
-  if (mode == FilmMode::Add) image_.Material(addMaterial_);
-  if (mode == FilmMode::Normal) image_.Material(normalMaterial_);
+  if (mode == FilmMode::Add || mode == FilmMode::Normal) image_.Material(MaterialFor(mode));
 }
 
 Engine::Rx::Subscription FilmController::SetFilm(Engine::Color color, float duration, FilmMode mode, Next onNext) {

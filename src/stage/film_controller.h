@@ -55,6 +55,7 @@ class FilmController {
   float Negative() const { return negative_; }
 
  private:
+  Engine::Render::MaterialId MaterialFor(FilmMode mode);
   void WriteLooks(float gray, float negative);
   void Fade(float duration, bool in, Next onNext);
   void FlashTick();

@@ -186,14 +186,23 @@ TEST_F(BackgroundTest, PicturesColoursAndUnknownNames) {
   EXPECT_EQ(liveColours, 1);
 }
 
-TEST_F(BackgroundTest, OnlyTheLastCaptureIsKept) {
+// A capture is a stage-sized texture: it lives while its transition shows it, and no longer.
+TEST_F(BackgroundTest, ACaptureLivesOnlyWhileItsTransitionRuns) {
+  const auto liveCaptures = [this] {
+    int live = 0;  // the overlay's grey mask is one texel
+    for (const std::uint32_t index : renderer_.live) live += renderer_.sizes[index].width == 1280 ? 1 : 0;
+    return live;
+  };
   for (int i = 0; i < 5; ++i) {
-    Bg().Show("bg_station", std::nullopt, 0, {}, false);
-    DrawnFrames(loop_, 2);
+    Bg().Show("bg_station", std::nullopt, 0.5f, {}, false);
+    DrawnFrames(loop_, 3);
+    EXPECT_EQ(liveCaptures(), 1) << i;
+    EXPECT_TRUE(Bg().overlay().MainTexture().id.Valid()) << i;
+    DrawnFrames(loop_, 40);
+    EXPECT_EQ(liveCaptures(), 0) << i;
+    EXPECT_FALSE(Bg().overlay().MainTexture().id.Valid()) << i;
   }
-  int liveCaptures = 0;
-  for (const std::uint32_t index : renderer_.live) liveCaptures += renderer_.sizes[index].width == 1280 ? 1 : 0;
-  EXPECT_EQ(liveCaptures, 1);  // the last capture (the overlay's grey mask is one texel)
+  EXPECT_EQ(renderer_.badDestroys, 0);
 }
 
 TEST_F(BackgroundTest, MasksAndTheGreyStandIn) {

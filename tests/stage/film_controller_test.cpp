@@ -61,6 +61,24 @@ TEST_F(FilmTest, TimeActsByMode) {
   }
 }
 
+// Each film blend is a program of its own: none is made with the stage, and a film shown before
+// any picks its blend shows with the normal one.
+TEST_F(FilmTest, TheBlendsAreMadeWhenAFilmFirstShows) {
+  EXPECT_EQ(renderer_.sources.size(), materials_.size());
+  EXPECT_TRUE(film_->NormalMaterial().IsDefault());
+  EXPECT_TRUE(film_->AddMaterial().IsDefault());
+  film_->Time(0.0f);
+  EXPECT_EQ(renderer_.sources.size(), materials_.size());
+  film_->Time(0.5f);
+  EXPECT_FALSE(film_->NormalMaterial().IsDefault());
+  EXPECT_EQ(film_->image().Material(), film_->NormalMaterial());
+  EXPECT_TRUE(film_->AddMaterial().IsDefault());
+  film_->SetMaterial(Mode::Add);
+  film_->SetMaterial(Mode::Normal);
+  film_->SetMaterial(Mode::Add);
+  EXPECT_EQ(renderer_.sources.size(), materials_.size() + 2);
+}
+
 TEST_F(FilmTest, SetMaterialPicksTheBlendForColourModesOnly) {
   film_->SetMaterial(Mode::Add);
   EXPECT_EQ(film_->image().Material(), film_->AddMaterial());

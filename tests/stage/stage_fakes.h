@@ -29,6 +29,7 @@ class ParameterRenderer final : public Engine::Render::IRenderer {
   TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t>) override {
     return Make(width, height);
   }
+  TextureId CreateCoverageTexture(int width, int height) override { return Make(width, height); }
   TextureId CreateSolidTexture(Engine::Color color) override {
     const TextureId id = Make(1, 1);
     solid[id.index] = color;

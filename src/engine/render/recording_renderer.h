@@ -15,7 +15,8 @@ class RecordingRenderer final : public Render::IRenderer {
     int width = 0, height = 0;
     bool premultiplied = false;
     std::vector<std::uint8_t> pixels;
-    int bytesPerPixel = 4;  // 1 for a single-channel texture
+    int bytesPerPixel = 4;  // 1 for a single-channel or coverage texture
+    bool coverage = false;
   };
   struct Upload {
     Render::TextureId texture;
@@ -31,6 +32,11 @@ class RecordingRenderer final : public Render::IRenderer {
   Render::TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) override {
     const Render::TextureId id{nextId_++, 1};
     textures[id.index] = {width, height, true, {values.begin(), values.end()}, 1};
+    return id;
+  }
+  Render::TextureId CreateCoverageTexture(int width, int height) override {
+    const Render::TextureId id{nextId_++, 1};
+    textures[id.index] = {width, height, true, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height)), 1, true};
     return id;
   }
   Render::TextureId CreateSolidTexture(Color) override { return {nextId_++, 1}; }

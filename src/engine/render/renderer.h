@@ -24,6 +24,10 @@ class IRenderer {
   // One 8-bit channel a pixel (a movie's Y, U or V plane), rows top to bottom, packed tight;
   // shaders sample it as (value, 0, 0, 1) and reading it back gives RGBA8 of that.
   virtual TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) = 0;
+  // A glyph page, cleared: one byte of coverage a pixel, sampled (and read back) as the
+  // premultiplied white (value, value, value, value), updated with one byte a pixel. A quarter
+  // of the memory of an RGBA page that holds the same.
+  virtual TextureId CreateCoverageTexture(int width, int height) = 0;
   virtual TextureId CreateSolidTexture(Color color) = 0;
   // `pixels` in the texture's own layout: RGBA8 (as it was created, straight or premultiplied),
   // or one byte a pixel for a single-channel texture; rows of the region packed tight.

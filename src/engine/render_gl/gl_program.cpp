@@ -56,6 +56,10 @@ GlProgramBuild GlProgram::Build(std::string_view vertexSource, std::string_view 
   glAttachShader(name, vertex);
   glAttachShader(name, fragment);
   glLinkProgram(name);
+  // Attached, a deleted shader lives on with its compiled form (megabytes in a software
+  // driver); the linked program needs neither.
+  glDetachShader(name, vertex);
+  glDetachShader(name, fragment);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint linked = GL_FALSE;

@@ -94,6 +94,8 @@ TextureId GlRenderer::CreateSingleChannelTexture(int width, int height, std::spa
   return textures_->CreateSingleChannel(width, height, values);
 }
 
+TextureId GlRenderer::CreateCoverageTexture(int width, int height) { return textures_->CreateCoverage(width, height); }
+
 TextureId GlRenderer::CreateSolidTexture(Color color) { return textures_->CreateSolid(color); }
 
 void GlRenderer::UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> pixels) {

@@ -54,6 +54,7 @@ class GlRenderer final : public IRenderer {
 
   TextureId CreateTexture(int width, int height, std::span<const std::uint8_t> rgba, bool premultiplied = false) override;
   TextureId CreateSingleChannelTexture(int width, int height, std::span<const std::uint8_t> values) override;
+  TextureId CreateCoverageTexture(int width, int height) override;
   TextureId CreateSolidTexture(Color color) override;
   void UpdateTexture(TextureId texture, RectI region, std::span<const std::uint8_t> pixels) override;
   void DestroyTexture(TextureId texture) override;

@@ -26,7 +26,8 @@ struct GlFormat {
 GlFormat FormatOf(GlLayout layout) {
   switch (layout) {
     case GlLayout::Rgb: return {GL_RGB8, GL_RGB, 4};
-    case GlLayout::Red: return {GL_R8, GL_RED, 1};
+    case GlLayout::Red:
+    case GlLayout::Coverage: return {GL_R8, GL_RED, 1};
     case GlLayout::Rgba: break;
   }
   return {GL_RGBA8, GL_RGBA, 4};
@@ -81,6 +82,11 @@ TextureId GlTextureStore::Allocate(int width, int height, GlLayout layout, const
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, format.unpackAlignment);
+  if (layout == GlLayout::Coverage) {
+    for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+      glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
+  }
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal, width, height, 0, format.format, GL_UNSIGNED_BYTE, pixels);
   return textures_.Insert(texture);
 }
@@ -112,6 +118,12 @@ TextureId GlTextureStore::CreateSingleChannel(int width, int height, std::span<c
     return {};
   }
   return Allocate(width, height, GlLayout::Red, values.data());
+}
+
+TextureId GlTextureStore::CreateCoverage(int width, int height) {
+  if (!CheckSize(width, height, "glyph page")) return {};
+  const std::vector<std::uint8_t> clear(ByteCount(width, height, 1), 0);
+  return Allocate(width, height, GlLayout::Coverage, clear.data());
 }
 
 TextureId GlTextureStore::CreateSolid(Color color) {
@@ -170,7 +182,7 @@ void GlTextureStore::Update(TextureId id, RectI region, std::span<const std::uin
     Log::Error("renderer: cannot update this texture (stale, built in or without alpha)");
     return;
   }
-  const std::size_t bytesPerPixel = texture->layout == GlLayout::Red ? 1 : 4;
+  const std::size_t bytesPerPixel = texture->layout == GlLayout::Red || texture->layout == GlLayout::Coverage ? 1 : 4;
   const bool inside = region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
                       region.x <= texture->width - region.width && region.y <= texture->height - region.height;
   if (!inside || pixels.size() < ByteCount(region.width, region.height, bytesPerPixel)) {
@@ -225,6 +237,10 @@ std::vector<std::uint8_t> GlTextureStore::Read(TextureId id) const {
   glReadPixels(0, 0, texture->width, texture->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (temporary != 0) glDeleteFramebuffers(1, &temporary);
+  // Reading ignores the swizzle: the one stored channel arrives as red.
+  if (texture->layout == GlLayout::Coverage) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = pixels[i];
+  }
   return pixels;
 }
 

@@ -18,6 +18,7 @@ enum class GlLayout {
   Rgba,  // four bytes a pixel
   Rgb,   // no alpha channel (captures)
   Red,   // one byte a pixel, sampled as (value, 0, 0, 1)
+  Coverage,  // one byte a pixel, sampled as (value, value, value, value): premultiplied white
 };
 
 struct GlTexture {
@@ -40,6 +41,7 @@ class GlTextureStore {
 
   TextureId Create(int width, int height, std::span<const std::uint8_t> rgba, bool premultiplied);
   TextureId CreateSingleChannel(int width, int height, std::span<const std::uint8_t> values);
+  TextureId CreateCoverage(int width, int height);
   TextureId CreateSolid(Color color);
   TextureId CreateTarget(int width, int height);
   // An RGB texture with a framebuffer, to copy a drawn frame into.
@@ -58,7 +60,7 @@ class GlTextureStore {
   int MaxSize() const { return maxSize_; }
 
   // RGBA8 rows top to bottom, as stored (colours premultiplied; a single-channel texture
-  // reads as (value, 0, 0, 255)); empty for a stale handle.
+  // reads as (value, 0, 0, 255), a coverage one as it is sampled); empty for a stale handle.
   std::vector<std::uint8_t> Read(TextureId texture) const;
 
  private:

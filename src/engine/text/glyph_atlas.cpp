@@ -5,6 +5,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -65,13 +66,10 @@ AtlasGlyph GlyphAtlas::Rasterise(int face, std::uint32_t glyphId, int pixelSize,
     result.height = static_cast<int>(bitmap.rows);
     Render::RectI region;
     if (result.width > 0 && result.height > 0 && Place(result.width, result.height, result.texture, region)) {
-      scratch_.assign(static_cast<std::size_t>(result.width * result.height) * 4, 0);
+      scratch_.resize(static_cast<std::size_t>(result.width * result.height));
       for (int y = 0; y < result.height; ++y) {
         const std::uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        for (int x = 0; x < result.width; ++x) {
-          const std::size_t at = static_cast<std::size_t>(y * result.width + x) * 4;
-          scratch_[at] = scratch_[at + 1] = scratch_[at + 2] = scratch_[at + 3] = row[x];
-        }
+        std::copy(row, row + result.width, scratch_.begin() + static_cast<std::ptrdiff_t>(y * result.width));
       }
       renderer_.UpdateTexture(result.texture, region, scratch_);
       const float page = static_cast<float>(pageSize_);
@@ -90,8 +88,7 @@ bool GlyphAtlas::Place(int width, int height, Render::TextureId& texture, Render
     return false;
   }
   if (pages_.empty() || !PlaceOn(pages_.back(), width, height, region)) {
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(pageSize_ * pageSize_) * 4, 0);
-    const Render::TextureId page = renderer_.CreateTexture(pageSize_, pageSize_, clear, true);
+    const Render::TextureId page = renderer_.CreateCoverageTexture(pageSize_, pageSize_);
     if (!page.Valid()) return false;
     pages_.push_back({page});
     PlaceOn(pages_.back(), width, height, region);

@@ -1,5 +1,5 @@
-// Glyphs rasterised once with FreeType and kept in atlas textures: white, premultiplied, so a
-// quad's colour tints them. An outlined variant (the glyph widened by FreeType's stroker) sits
+// Glyphs rasterised once with FreeType and kept in atlas pages of one byte of coverage a pixel,
+// sampled as premultiplied white, so a quad's colour tints them. An outlined variant (the glyph widened by FreeType's stroker) sits
 // in the same pages. A full page is left as it is and a new one opened.
 #pragma once
 

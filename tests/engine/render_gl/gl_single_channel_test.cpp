@@ -1,5 +1,6 @@
 // Single-channel textures (a movie's planes): rows of any width arrive packed tight, updates
-// take one byte a pixel, shaders sample (value, 0, 0, 1), and short data is refused.
+// take one byte a pixel, shaders sample (value, 0, 0, 1), and short data is refused. Coverage
+// textures (glyph pages) store the same one byte but sample and read as (v, v, v, v).
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -59,6 +60,34 @@ TEST_F(GlSingleChannel, ShortDataIsRefused) {
   Renderer().UpdateTexture(texture, RectI{0, 0, 2, 2}, std::vector<std::uint8_t>(3, 99));
   EXPECT_EQ(PixelAt(Renderer().ReadTexturePixels(texture), 2, 1, 1).r, 7);
   EXPECT_FALSE(log.Lines().empty());
+}
+
+// A glyph page is tinted by the quad's colour as a premultiplied white texture would be: a
+// page whose swizzle were lost would draw red.
+TEST_F(GlSingleChannel, CoverageSamplesAsPremultipliedWhiteTintedByTheQuad) {
+  const TextureId texture = Renderer().CreateCoverageTexture(4, 1);
+  ASSERT_TRUE(texture.Valid());
+  Renderer().UpdateTexture(texture, RectI{0, 0, 4, 1}, std::vector<std::uint8_t>{0, 64, 128, 255});
+  const auto read = Renderer().ReadTexturePixels(texture);
+  EXPECT_EQ(PixelAt(read, 4, 1, 0), (Rgba{64, 64, 64, 64}));
+  EXPECT_EQ(PixelAt(read, 4, 3, 0), (Rgba{255, 255, 255, 255}));
+  const TextureId half = Renderer().CreateCoverageTexture(1, 1);
+  Renderer().UpdateTexture(half, RectI{0, 0, 1, 1}, std::vector<std::uint8_t>{128});
+  struct Case {
+    Color tint;
+    Rgba expected;  // over opaque black
+  };
+  const Case cases[] = {
+      {kWhite, {128, 128, 128, 255}},
+      {Color{1, 0, 0, 1}, {128, 0, 0, 255}},
+      {Color{0, 1, 1, 0.5f}, {0, 64, 64, 255}},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.Add(RectQuad({0, 0, 10, 10}, Color{0, 0, 0, 1}));
+    list.Add(RectQuad({0, 0, 10, 10}, c.tint, half));
+    EXPECT_TRUE(Near(StagePixel(DrawStage(list), 5, 5), c.expected)) << c.tint.r << " " << c.tint.a;
+  }
 }
 
 }  // namespace

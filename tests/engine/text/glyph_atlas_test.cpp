@@ -48,17 +48,14 @@ TEST_F(GlyphAtlasTest, RasterisesEachGlyphOnceIntoItsOwnPlace) {
   EXPECT_NEAR(a.uv.width * 256, static_cast<float>(a.width), 1e-3);
 }
 
-TEST_F(GlyphAtlasTest, GlyphsArePremultipliedWhiteWithInk) {
+TEST_F(GlyphAtlasTest, GlyphsAreCoverageOnAOneBytePage) {
   GlyphAtlas atlas(renderer, *fonts, 256);
   const AtlasGlyph glyph = atlas.Glyph(0, GlyphOf("漢"), 32, 0);
   const auto& page = renderer.textures.at(glyph.texture.index);
-  EXPECT_TRUE(page.premultiplied);
+  EXPECT_TRUE(page.coverage);
+  ASSERT_EQ(page.pixels.size(), 256u * 256u);
   int inked = 0;
-  for (std::size_t i = 0; i < page.pixels.size(); i += 4) {
-    ASSERT_EQ(page.pixels[i], page.pixels[i + 3]);
-    ASSERT_EQ(page.pixels[i + 1], page.pixels[i + 3]);
-    inked += page.pixels[i + 3] > 128;
-  }
+  for (const std::uint8_t value : page.pixels) inked += value > 128;
   EXPECT_GT(inked, 100);
 }
 
