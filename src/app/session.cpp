@@ -199,6 +199,7 @@ Json Session::DumpState() const {
   if (manager_) {
     dump["screens"] = options_.shell->screens->OpenScreens();
     dump["gamesPlayed"] = gamesPlayed_;
+    dump["systemVoiceCharacter"] = manager_->SystemVoiceCharacterNumber;
   }
   return dump;
 }
