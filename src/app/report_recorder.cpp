@@ -83,7 +83,7 @@ void ReportRecorder::Attach(Session& run) {
 
 void ReportRecorder::OnEvent(const Json& event) {
   const std::string& ev = event["ev"].get_ref<const std::string&>();
-  if (ev == "screen" && event.value("what", "") == "load" && run_ && run_->Manager()) {
+  if (ev == "screen" && event.value("what", "") == "load") {
     const std::string name = event.value("name", "");
     report_.screens.emplace_back(event.value("frame", std::int64_t{0}), name);
     if (name == Session::kTitle && report_.titleReadyMs < 0) titleOpened_ = true;

@@ -69,6 +69,16 @@ if jq -r 'select(.ev == "msg") | .text' "$work/continue-yes.jsonl" | grep -qx "ã
   [ "$(jq -r 'select(.ev == "cmd" and .action == "scene") | .line' "$work/continue-yes.jsonl" | wc -l)" -le 1 ] || fail "continue-yes: the game started over"
 fi
 
+# With the movie seen, a tap skips the splash and one more the movie: the report times the title
+# from the frame it is first drawn in and lists the screens walked.
+cp -r "$work/data" "$work/data-skip"
+printf '1 tap 640 360\n2 tap 640 360\n' >"$work/skip.txt"
+run skip --game "$game" --data-dir "$work/data-skip" --input "$work/skip.txt" --frames 10 --report "$work/report"
+[ "$(jq .timings.titleReadyFrame "$work/report/report.json")" = 2 ] || fail "skip: the title was not ready at frame 2"
+jq -e '.timings.titleReadyMs > 0' "$work/report/report.json" >/dev/null || fail "skip: the report has no time for the title"
+[ "$(jq -r '[.screens[].name] | join(" ")' "$work/report/report.json")" = "GameManager Splash TitleMovie Title" ] ||
+  fail "skip: the report's screens are $(jq -c .screens "$work/report/report.json")"
+
 # Left idle, the title hands over to the movie, which opens a fresh title; never with -1.
 for wait in 1 -1; do
   idle="$work/idle$wait"
