@@ -1,9 +1,11 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <utility>
 
 #include "app/app_save_codec.h"
@@ -12,8 +14,8 @@
 #include "app/game_audio.h"
 #include "app/game_script_resources.h"
 #include "app/run_loop.h"
+#include "app/session.h"
 #include "app/screen_preview.h"
-#include "app/headless/headless_game.h"
 #include "app/headless/no_textures.h"
 #include "app/play_settings_of.h"
 #include "app/process_clock.h"
@@ -30,6 +32,10 @@
 #include "persist/game_config.h"
 #include "persist/resource_manager.h"
 #include "persist/user_settings_manager.h"
+#include "shell/desktop_expansion_downloader.h"
+#include "shell/save_manager_saves.h"
+#include "shell/scripted_expansion_downloader.h"
+#include "shell/title_menu_controller.h"
 
 namespace App {
 
@@ -119,10 +125,10 @@ void StartSettings(const GameConfig& config, ADV::Manager::UserSettingsManager& 
   settings.Init();
 }
 
-HeadlessGame::Options GameOptions(const RunnerOptions& options, const GameConfig& config,
+Session::Options GameOptions(const RunnerOptions& options, const GameConfig& config,
                                   const Definitions& definitions,
                                   const ADV::Manager::UserSettingsManager& settings) {
-  HeadlessGame::Options game;
+  Session::Options game;
   auto& c = game.configuration;
   c.InitialScriptName = options.script.empty() ? config.initialScript : options.script;
   c.InitialScriptLine = options.script.empty() && options.line == 0 ? config.initialLine : options.line;
@@ -153,7 +159,7 @@ std::string GameFontPath(const GameConfig& config) {
 }
 
 // The game screen drawn from the game's layout, its stage drawn by the display when there is one.
-void UseGameScreen(HeadlessGame::Options& game, Engine::UI::ScreenManager& screens, Display* display) {
+void UseGameScreen(Session::Options& game, Engine::UI::ScreenManager& screens, Display* display) {
   if (!ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
     Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
     return;
@@ -187,6 +193,48 @@ std::shared_ptr<const Engine::Bytes> LoadMovie(std::string_view name, std::strin
     return nullptr;
   }
   return std::make_shared<const Engine::Bytes>(std::move(asset.Asset()->bytes));
+}
+
+// The game has the screens a player meets before the story.
+bool HasShellScreens() {
+  const auto& folder = ResourceManager::GameFolder();
+  return folder.IsFile("layouts/Splash.json") && folder.IsFile("layouts/Title.json");
+}
+
+// The screens around the game, for a run that starts at the splash (no --script): the auto
+// player's title button and dialog answers as given. A run in a window goes on after the game
+// until the player quits, unless --until-end asks it to stop back at the title.
+Problem ShellOptions(const RunnerOptions& options, bool windowed, Session::Shell& shell) {
+  if (!TitleMenuController::TypeNamed(options.titleButton)) {
+    return "--title-button takes a title button's type (GameStart, Continue, Load, Config, Extra, CG, Replay, Movie, "
+           "Voice, MainMenu): " + options.titleButton;
+  }
+  shell.titleButton = options.titleButton;
+  for (const std::string& answer : options.dialogAnswers) {
+    if (answer != "yes" && answer != "no") return "--dialog-answers takes yes and no: " + answer;
+    shell.dialogAnswers.push_back(answer == "yes");
+  }
+  shell.endAtTitle = !windowed || options.untilEnd;
+  // Headless runs repeat exactly: the same system voice every time.
+  if (!windowed) {
+    auto engine = std::make_shared<std::mt19937>(1);
+    shell.random = [engine](int count) { return std::uniform_int_distribution<int>(0, count - 1)(*engine); };
+  }
+  return {};
+}
+
+// The desktop's game data is the game folder; --expansion puts the scripted downloader in its place.
+Problem MakeDownloader(const RunnerOptions& options, const fs::path& game, std::unique_ptr<IExpansionDownloader>& made) {
+  if (options.expansion.empty()) {
+    made = std::make_unique<DesktopExpansionDownloader>(game);
+    return {};
+  }
+  std::string name = options.expansion;
+  std::replace(name.begin(), name.end(), '-', ' ');
+  const auto reported = ScriptedExpansionDownloader::CaseNamed(name);
+  if (!reported) return "--expansion takes present, absent, no-storage or no-network: " + options.expansion;
+  made = std::make_unique<ScriptedExpansionDownloader>(*reported);
+  return {};
 }
 
 Problem ReadInput(const std::string& path, std::vector<InputEvent>& events) {
@@ -251,7 +299,10 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   Engine::KeyValueStore settingsStore(SettingsFile(options.dataDir, GameId(config, game)));
   ADV::Manager::UserSettingsManager settings(settingsStore);
   StartSettings(config, settings);
-  HeadlessGame::Options gameOptions = GameOptions(options, config, definitions, settings);
+  Session::Options gameOptions = GameOptions(options, config, definitions, settings);
+  // A player's game starts at the splash; a writer's --script opens the game screen directly, as
+  // does a game that has no splash and title.
+  const bool fromSplash = options.script.empty() && HasShellScreens();
   const std::string script = gameOptions.configuration.InitialScriptName;
   if (script.empty()) return fail("no script to start: give --script or initialScript in game.json");
   GameScriptResources resources;
@@ -313,8 +364,21 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   FileSaveStore saves(DataFolder(options, config, game), AppSaveCodec());
   gameOptions.saveStore = &saves;
   ProcessClock::Mark("save store read");
-  HeadlessGame run(std::move(gameOptions), resources);
-  ProcessClock::Mark("game screen made");
+  SaveManagerSaves shellSaves(saves.Manager());
+  std::unique_ptr<IExpansionDownloader> downloader;
+  if (fromSplash) {
+    Session::Shell shell;
+    if (Problem p = ShellOptions(options, windowed, shell); !p.empty()) return fail(p);
+    if (Problem p = MakeDownloader(options, game, downloader); !p.empty()) return fail(p);
+    shell.screens = &screens;
+    shell.readFile = ReadGameFile;
+    shell.settings = &settings;
+    shell.saves = &shellSaves;
+    shell.downloader = downloader.get();
+    gameOptions.shell = std::move(shell);
+  }
+  Session run(std::move(gameOptions), resources);
+  ProcessClock::Mark(fromSplash ? "splash opened" : "game screen made");
   if (!options.traceFile.empty() && !run.Trace().IsOpen()) {
     return fail("cannot write the trace file " + options.traceFile);
   }
@@ -353,7 +417,8 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   const bool closedByPlayer = windowed && display->Platform().QuitRequested();
   if (ended || closedByPlayer || (options.frames >= 0 && !options.untilEnd)) return 0;
   if (options.untilEnd) {
-    err << "advplay: the scenario did not end within " << loop.frameLimit << " frames\n";
+    err << "advplay: " << (fromSplash ? "the first game did not return to the title" : "the scenario did not end")
+        << " within " << loop.frameLimit << " frames\n";
   } else {
     err << "advplay: the run stopped at the built-in limit of " << loop.frameLimit
         << " frames (an hour of game time) before the scenario ended; give --frames N to stop sooner or --until-end to play on\n";

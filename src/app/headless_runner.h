@@ -1,5 +1,6 @@
-// `advplay [DIR] [options]`: runs a game folder with headless services, stepped 1/60 s per
-// frame, with scripted input, a trace and a state dump. Unusable inputs (a missing game
+// `advplay [DIR] [options]`: runs a game folder from its splash (or, with --script, its game
+// screen alone) with headless services, stepped 1/60 s per frame, with scripted input, a trace
+// and a state dump. Unusable inputs (a missing game
 // folder or script, an unreadable input file) give one line on standard error and status 2.
 #pragma once
 
@@ -33,6 +34,11 @@ struct RunnerOptions {
   std::string audioOut;  // --audio-out FILE: what was mixed (or, windowed, what the device played) as a WAV file
   bool audioPcm16 = false;
   std::string reportDir;  // --report DIR: the play report and pictures of key moments go here
+  // With --auto at the title: the button pressed (its type name) and the answers to Yes/No dialogs.
+  std::string titleButton = "GameStart";
+  std::vector<std::string> dialogAnswers;
+  // --expansion CASE (tests): what the scripted downloader reports instead of the game folder.
+  std::string expansion;
 };
 
 struct ScreenshotRequest {

@@ -31,7 +31,8 @@ void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
   app.add_option("--game", run.gameDir, "The game folder (default: the bundled demo game)")
       ->type_name("DIR")
       ->check(kNotEmpty);
-  app.add_option("--script", run.script, "Start this script instead of the game's first one")->type_name("NAME");
+  app.add_option("--script", run.script, "Open the game screen on this script directly, without the splash and title")
+      ->type_name("NAME");
   app.add_option("--line", run.line, "With --script: start at this line, as a save would")
       ->type_name("N")
       ->check(kWholeFromZero)
@@ -47,7 +48,8 @@ void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
       ->check(kWholeFromZero)
       ->needs("--auto");
   app.add_option("--frames", run.frames, "Stop after this many frames")->type_name("N")->check(kWholeFromZero);
-  app.add_flag("--until-end", run.untilEnd, "Run until the scenario ends (status 1 if it does not within --frames)");
+  app.add_flag("--until-end", run.untilEnd,
+               "Run until the first game returns to the title, or with --script until the scenario ends (status 1 if it does not within --frames)");
   app.add_option("--trace", run.traceFile, "Write the events of the run as JSON lines")->type_name("FILE");
   app.add_option("--dump-state", run.dumpFile, "Write the game's state as JSON at exit")->type_name("FILE");
   app.add_option("--data-dir", run.dataDir, "Where saves, settings and screenshots go")
@@ -66,6 +68,17 @@ void AddPlayOptions(CLI::App& app, App::RunnerOptions& run) {
                  "Write a play report (report.txt, report.json) and pictures of key moments into this folder")
       ->type_name("DIR");
   app.add_flag("--render-all", run.renderAll, "Headless: draw every frame, not only the ones a screenshot needs");
+  app.add_option("--title-button", run.titleButton,
+                 "With --auto: the title button to press (its type: GameStart, Continue, Load, ...; default GameStart)")
+      ->type_name("TYPE")
+      ->needs("--auto");
+  app.add_option("--dialog-answers", run.dialogAnswers,
+                 "With --auto: yes or no at the successive Yes/No dialogs, e.g. no,yes; then yes")
+      ->type_name("LIST")
+      ->delimiter(',')
+      ->needs("--auto");
+  // For tests: what the downloader of the game data reports (present, absent, no-storage, no-network).
+  app.add_option("--expansion", run.expansion)->group("");
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ Json Timings(const PlayReport& r) {
               {"framesPerSecond", r.FramesPerSecond()},
               {"firstDrawnFrameMs", r.firstDrawnFrameMs},
               {"firstMessageMs", r.firstMessageMs},
+              {"titleReadyMs", r.titleReadyMs},
+              {"titleReadyFrame", r.titleReadyFrame},
               {"firstMessageFrame", r.firstMessageFrame},
               {"fadeFrames", r.fadeFrames},
               {"fadeMs", r.fadeMs},
@@ -45,12 +47,21 @@ std::string TimingText(const PlayReport& r) {
     text += " (frame " + std::to_string(r.firstMessageFrame) + "; " + Ms(r.fadeMs) + " of it in " +
             std::to_string(r.fadeFrames) + " fade frames, " + Ms(r.firstMessageMs - r.fadeMs) + " without them)";
   }
+  if (r.titleReadyMs >= 0) {
+    text += "\nTitle drawn and taking input: " + Ms(r.titleReadyMs) + " (frame " + std::to_string(r.titleReadyFrame) + ")";
+  }
   text += "\nPeak memory (resident): " + Fixed(static_cast<double>(r.peakRssKb) / 1024.0, 1) + " MB\n";
   return text;
 }
 
 std::string PlayText(const PlayReport& r) {
-  std::string text = "\nScenes (" + std::to_string(r.scenes.size()) + "):\n";
+  std::string text;
+  if (!r.screens.empty()) {
+    std::vector<std::string> flow;
+    for (const auto& [frame, name] : r.screens) flow.push_back(name + " (" + std::to_string(frame) + ")");
+    text += "\nScreens opened (frame): " + Joined(flow, " → ") + "\n";
+  }
+  text += "\nScenes (" + std::to_string(r.scenes.size()) + "):\n";
   for (const PlayReport::Scene& s : r.scenes) {
     text += "  frame " + std::to_string(s.frame) + "  " + s.picture + "  (" + s.script + ":" + std::to_string(s.line) + ")\n";
   }
@@ -99,12 +110,15 @@ Json PlayReport::ToJson() const {
   for (const Picture& p : pictures) {
     picturesJson.push_back(Json{{"file", p.file}, {"frame", p.frame}, {"moment", p.moment}, {"what", p.what}});
   }
+  Json screensJson = Json::array();
+  for (const auto& [frame, name] : screens) screensJson.push_back(Json{{"frame", frame}, {"name", name}});
   return Json{{"game", game},
               {"title", title},
               {"ended", ended},
               {"frames", frames},
               {"gameSeconds", static_cast<double>(frames) / 60.0},
               {"timings", Timings(*this)},
+              {"screens", std::move(screensJson)},
               {"scenes", std::move(scenesJson)},
               {"messages", Json{{"count", messages}, {"bySpeaker", speakers}}},
               {"choices", std::move(choicesJson)},

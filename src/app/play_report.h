@@ -48,6 +48,11 @@ struct PlayReport {
   double loopMs = 0;  // the frame loop alone
   double firstDrawnFrameMs = -1;
   double firstMessageMs = -1;  // the first message fully shown, as drawn
+  // The title screen drawn and taking input, the first time; -1 for a run that has no title.
+  double titleReadyMs = -1;
+  std::int64_t titleReadyFrame = -1;
+  // The screens opened, in order, with the frame each opened in (the flow the run walked).
+  std::vector<std::pair<std::int64_t, std::string>> screens;
   std::int64_t firstMessageFrame = -1;
   // Of the time to the first message: the frames before it began in which no command ran
   // (the opening fade-in and the script's own transitions), their count and wall time.

@@ -76,14 +76,18 @@ void ReportRecorder::OnLog(const Engine::Log::Entry& entry) {
   }
 }
 
-void ReportRecorder::Attach(HeadlessGame& game) {
-  game_ = &game;
+void ReportRecorder::Attach(Session& run) {
+  run_ = &run;
   loopStartMs_ = lastFrameEndMs_ = ProcessClock::MsSinceStart();
 }
 
 void ReportRecorder::OnEvent(const Json& event) {
   const std::string& ev = event["ev"].get_ref<const std::string&>();
-  if (ev == "msg") {
+  if (ev == "screen" && event.value("what", "") == "load") {
+    const std::string name = event.value("name", "");
+    report_.screens.emplace_back(event.value("frame", std::int64_t{0}), name);
+    if (name == Session::kTitle && report_.titleReadyMs < 0) titleOpened_ = true;
+  } else if (ev == "msg") {
     ++report_.messages;
     speaker_ = event.value("name", "");
     ++report_.speakers[speaker_];
@@ -97,8 +101,9 @@ void ReportRecorder::OnEvent(const Json& event) {
 }
 
 void ReportRecorder::OnCommand(const ADV::Common::ScriptCommand& command) {
-  if (command.action != "scene" || !game_) return;
-  report_.scenes.push_back({game_->Frame(), game_->Manager().ScriptName, command.lineNumber, command.Get("FILE", "")});
+  ADV::Screens::GameScreen* game = Game();
+  if (command.action != "scene" || !game) return;
+  report_.scenes.push_back({game->Frame(), game->Manager().ScriptName, command.lineNumber, command.Get("FILE", "")});
   sceneChanged_ = true;
 }
 
@@ -109,7 +114,8 @@ std::optional<KeyMoments::Moment> ReportRecorder::MomentOf(std::int64_t frame) {
     return KeyMoments::Moment{frame, KeyMoments::Kind::Choice, answers};
   }
   // Fully shown and waiting for the tap: the frame a player reads it in.
-  if (!messagePending_ || !game_->Window().IsTextComplete() || !game_->Clicks().IsWaitingForClick()) return std::nullopt;
+  ADV::Screens::GameScreen* game = Game();
+  if (!messagePending_ || !game || !game->Window().IsTextComplete() || !game->Clicks().IsWaitingForClick()) return std::nullopt;
   messagePending_ = false;
   if (report_.firstMessageFrame < 0) {
     report_.firstMessageFrame = frame;
@@ -123,15 +129,16 @@ std::optional<KeyMoments::Moment> ReportRecorder::MomentOf(std::int64_t frame) {
 
 bool ReportRecorder::WantsPicture(std::int64_t frame) {
   firstMessageNow_ = false;
-  std::optional<KeyMoments::Moment> moment = game_ ? MomentOf(frame) : std::nullopt;
+  std::optional<KeyMoments::Moment> moment = MomentOf(frame);
   pictureNow_ = moment && moments_.Offer(std::move(*moment));
   // Everything up to the first message is drawn, as a player sees the game start.
-  return frame == 1 || report_.firstMessageMs < 0 || pictureNow_;
+  return frame == 1 || report_.firstMessageMs < 0 || pictureNow_ || titleOpened_;
 }
 
 void ReportRecorder::CountFadeFrame(std::int64_t frame, double now) {
   // The first frame holds the first drawing's set-up; the frames that ran commands did work.
-  if (frame <= 1 || report_.messages > 0 || game_->LastCommandFrame() == frame) return;
+  ADV::Screens::GameScreen* game = Game();
+  if (frame <= 1 || report_.messages > 0 || (game && game->LastCommandFrame() == frame)) return;
   ++report_.fadeFrames;
   report_.fadeMs += now - lastFrameEndMs_;
 }
@@ -142,8 +149,14 @@ void ReportRecorder::FrameDone(std::int64_t frame, Display* drawn) {
   if (drawn && report_.firstMessageMs < 0) drawn->Renderer().Finish();
   const double now = ProcessClock::MsSinceStart();
   if (drawn && report_.firstDrawnFrameMs < 0) report_.firstDrawnFrameMs = now;
-  if (game_) CountFadeFrame(frame, now);
+  if (run_) CountFadeFrame(frame, now);
   if (firstMessageNow_) report_.firstMessageMs = now;
+  // Its controller has started: the title takes input from the frame it is first drawn in.
+  if (titleOpened_ && drawn) {
+    titleOpened_ = false;
+    report_.titleReadyMs = now;
+    report_.titleReadyFrame = frame;
+  }
   if (pictureNow_ && drawn) {
     const fs::path path = folder_ / (kPendingPrefix + std::to_string(frame) + ".png");
     if (drawn->SaveScreenshot(path.string())) pictured_[frame] = path;
@@ -171,7 +184,7 @@ std::string ReportRecorder::KeepChosenPictures() {
 std::string ReportRecorder::Finish(bool ended, const std::string& game, const std::string& title) {
   const double now = ProcessClock::MsSinceStart();
   report_.ended = ended;
-  report_.frames = game_ ? game_->Frame() : 0;
+  report_.frames = run_ ? run_->Frame() : 0;
   report_.wallMs = now;
   report_.loopMs = now - loopStartMs_;
   report_.peakRssKb = ProcessClock::PeakRssKb();

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/frame_observer.h"
-#include "app/headless/headless_game.h"
+#include "app/session.h"
 #include "app/key_moments.h"
 #include "app/play_report.h"
 #include "engine/core/log.h"
@@ -30,8 +30,8 @@ class ReportRecorder final : public IFrameObserver {
   // Hooks the recorder into the game's trace and commands, and into the log, whose lines still
   // go where they went; before the game is made.
   void Listen(HeadlessGame::Options& options);
-  // The game it watches, once made; the frame loop starts right after.
-  void Attach(HeadlessGame& game);
+  // The run it watches, once made; the frame loop starts right after.
+  void Attach(Session& run);
 
   bool WantsPicture(std::int64_t frame) override;
   void FrameDone(std::int64_t frame, Display* drawn) override;
@@ -52,11 +52,15 @@ class ReportRecorder final : public IFrameObserver {
 
   std::filesystem::path folder_;
   std::optional<Engine::Log::Sink> previousSink_;  // set while the recorder hears the log
-  HeadlessGame* game_ = nullptr;
+  // The open game screen; null at the screens around it.
+  ADV::Screens::GameScreen* Game() const { return run_ ? run_->Game() : nullptr; }
+
+  Session* run_ = nullptr;
   PlayReport report_;
   KeyMoments moments_;
   std::map<std::int64_t, std::filesystem::path> pictured_;  // frame → picture not yet chosen
   bool pictureNow_ = false;
+  bool titleOpened_ = false;  // the title opened and has not been drawn since
   bool firstMessageNow_ = false;
   bool messagePending_ = false;  // a message began and has not been seen fully shown yet
   bool sceneChanged_ = false;    // no message has been fully shown since the last `scene`

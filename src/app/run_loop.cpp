@@ -7,7 +7,7 @@
 #include "app/display.h"
 #include "app/frame_observer.h"
 #include "app/game_audio.h"
-#include "app/headless/headless_game.h"
+#include "app/session.h"
 #include "engine/loop/frame_beat.h"
 #include "engine/loop/steady_time_source.h"
 
@@ -25,8 +25,9 @@ constexpr double kCatchUpSeconds = 3.0 / 60.0;
 
 // The desktop conventions, on the game screen's one input path: a left click, Enter, Space and
 // the wheel turned towards the player advance; Ctrl held skips; at a choice the arrows, Enter
-// and the number keys answer. Pointers reach the canvas first, the stage tap otherwise.
-Display::Listeners GameScreenListeners(HeadlessGame& game) {
+// and the number keys answer. Pointers reach the canvas first, the stage tap otherwise; with no
+// game screen open they go to the screens around it.
+Display::Listeners SessionListeners(Session& run) {
   Display::Listeners listeners;
   const auto pressure = [](const Engine::PointerEvent& pointer) {
     return pointer.maxPressure > 0 ? pointer.pressure / pointer.maxPressure : 0.0f;
@@ -34,29 +35,29 @@ Display::Listeners GameScreenListeners(HeadlessGame& game) {
   const auto counts = [](const Engine::PointerEvent& pointer) {
     return pointer.button == Engine::PointerButton::Left || pointer.touch;
   };
-  listeners.pointerDown = [&game, pressure](const Engine::PointerEvent& pointer) {
-    game.Input().PointerDown(pointer.pointerId, pointer.stage, pressure(pointer));
+  listeners.pointerDown = [&run, pressure](const Engine::PointerEvent& pointer) {
+    run.PointerDown(pointer.pointerId, pointer.stage, pressure(pointer));
   };
-  listeners.pointerMove = [&game, pressure](const Engine::PointerEvent& pointer) {
-    game.Input().PointerMove(pointer.pointerId, pointer.stage, pressure(pointer));
+  listeners.pointerMove = [&run, pressure](const Engine::PointerEvent& pointer) {
+    run.PointerMove(pointer.pointerId, pointer.stage, pressure(pointer));
   };
-  listeners.pointerUp = [&game, counts](const Engine::PointerEvent& pointer) {
+  listeners.pointerUp = [&run, counts](const Engine::PointerEvent& pointer) {
     // Only the left button or a finger taps the stage, and not on a letterbox bar.
     const bool mayTap = counts(pointer) && pointer.onStage;
-    if (mayTap && !game.Input().OverUi(pointer.stage)) game.NoteWindowInput(InputEvent::Kind::Tap);
-    game.Input().PointerUp(pointer.pointerId, pointer.stage, mayTap);
+    if (mayTap && !run.OverUi(pointer.stage)) run.NoteWindowInput(InputEvent::Kind::Tap);
+    run.PointerUp(pointer.pointerId, pointer.stage, mayTap);
   };
-  listeners.keyDown = [&game](const Engine::KeyEvent& key) {
+  listeners.keyDown = [&run](const Engine::KeyEvent& key) {
     if (key.repeat) return;
-    game.NoteWindowInput(InputEvent::Kind::Key);
-    game.Input().KeyDown(Engine::KeyName(key.key));
+    run.NoteWindowInput(InputEvent::Kind::Key);
+    run.KeyDown(Engine::KeyName(key.key));
   };
-  listeners.keyUp = [&game](const Engine::KeyEvent& key) { game.Input().KeyUp(Engine::KeyName(key.key)); };
-  listeners.wheel = [&game](const Engine::WheelEvent& wheel) {
-    if (wheel.delta.y < 0 && !game.Input().OverUi(wheel.stage)) game.NoteWindowInput(InputEvent::Kind::Tap);
-    game.Input().Wheel(wheel.stage, wheel.delta);
+  listeners.keyUp = [&run](const Engine::KeyEvent& key) { run.KeyUp(Engine::KeyName(key.key)); };
+  listeners.wheel = [&run](const Engine::WheelEvent& wheel) {
+    if (wheel.delta.y < 0 && !run.OverUi(wheel.stage)) run.NoteWindowInput(InputEvent::Kind::Tap);
+    run.Wheel(wheel.stage, wheel.delta);
   };
-  listeners.focusLost = [&game] { game.OnFocusLost(); };
+  listeners.focusLost = [&run] { run.OnFocusLost(); };
   return listeners;
 }
 
@@ -74,11 +75,11 @@ bool WantsPicture(const LoopOptions& options, std::int64_t frame) {
                      [frame](const ScreenshotRequest& r) { return r.frame == frame; });
 }
 
-bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options) {
-  for (std::int64_t i = 0; i < options.frameLimit && !game.Ended(); ++i) {
-    game.RunFrame();
+bool RunHeadlessFrames(Session& run, Display* display, const LoopOptions& options) {
+  for (std::int64_t i = 0; i < options.frameLimit && !run.Ended(); ++i) {
+    run.RunFrame();
     if (options.audio) options.audio->EndFrame();
-    const std::int64_t frame = game.Frame();
+    const std::int64_t frame = run.Frame();
     // Both are asked: the observer's answer may note a moment it has to see.
     const bool observerWants = options.observer && options.observer->WantsPicture(frame);
     const bool drawn = display && (WantsPicture(options, frame) || observerWants);
@@ -87,40 +88,39 @@ bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& 
       TakeScreenshots(*display, options, frame);
     }
     if (options.observer) options.observer->FrameDone(frame, drawn ? display : nullptr);
-    game.Loop().EndFrame();
+    run.Loop().EndFrame();
   }
-  return game.Ended();
+  return run.Ended();
 }
 
-bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options) {
+bool RunWindowedFrames(Session& run, Display& display, const LoopOptions& options) {
   const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
-  ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
   double drawSeconds = kMostDrawSeconds;  // what the last display frame's drawing and showing took
   Engine::FrameBeat beat(frameStart, Engine::FrameLoop::kFrameSeconds, kCatchUpSeconds);
-  while (frames < options.frameLimit && !game.Ended() && !display.Platform().QuitRequested()) {
-    display.HandleEvents(GameScreenListeners(game));
+  while (frames < options.frameLimit && !run.Ended() && !display.Platform().QuitRequested()) {
+    display.HandleEvents(SessionListeners(run));
     // While the player skips, run as many logical frames as fit before the drawing is due; a
     // capture waiting for the drawn frame stops the run ahead, so that it costs the same
     // logical frames as in a run that draws every frame.
     const double drawDue = frameStart + Engine::FrameLoop::kFrameSeconds -
                            std::clamp(drawSeconds, kLeastDrawSeconds, kMostDrawSeconds);
     do {
-      game.RunFrame();
+      run.RunFrame();
       if (options.audio) options.audio->EndFrame();
       ++frames;
-    } while (manager.Skip > 0 && !game.WaitsForFrameEnd() && frames < options.frameLimit && !game.Ended() &&
+    } while (run.Skipping() && !run.WaitsForFrameEnd() && frames < options.frameLimit && !run.Ended() &&
              clock.Now() < drawDue);
     const double drawStart = clock.Now();
-    if (options.observer) options.observer->WantsPicture(game.Frame());
+    if (options.observer) options.observer->WantsPicture(run.Frame());
     display.DrawStage();
-    TakeScreenshots(display, options, game.Frame());
-    if (options.observer) options.observer->FrameDone(game.Frame(), &display);
-    game.Loop().EndFrame();
+    TakeScreenshots(display, options, run.Frame());
+    if (options.observer) options.observer->FrameDone(run.Frame(), &display);
+    run.Loop().EndFrame();
     // A capture reads the stage, not the window: while skipping, the frames it still waits for
     // are drawn within the same display frame, and the window shows only the last of them.
-    if (manager.Skip > 0 && game.WaitsForFrameEnd()) continue;
+    if (run.Skipping() && run.WaitsForFrameEnd()) continue;
     display.Present();
     drawSeconds = clock.Now() - drawStart;
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
@@ -129,8 +129,8 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     frameStart = clock.Now();
   }
   // The window was closed during play: the position is kept as when the app goes away.
-  if (display.Platform().QuitRequested()) game.QuitGame();
-  return game.Ended();
+  if (display.Platform().QuitRequested()) run.QuitGame();
+  return run.Ended();
 }
 
 }  // namespace App

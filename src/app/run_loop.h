@@ -13,7 +13,7 @@ namespace App {
 
 class Display;
 class GameAudio;
-class HeadlessGame;
+class Session;
 class IFrameObserver;
 
 struct LoopOptions {
@@ -32,7 +32,7 @@ bool WantsPicture(const LoopOptions& options, std::int64_t frame);
 void TakeScreenshots(Display& display, const LoopOptions& options, std::int64_t frame);
 
 // Both return whether the scenario ended within the frames (or before the window closed).
-bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& options);
-bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options);
+bool RunHeadlessFrames(Session& run, Display* display, const LoopOptions& options);
+bool RunWindowedFrames(Session& run, Display& display, const LoopOptions& options);
 
 }  // namespace App

@@ -61,7 +61,15 @@ void GameInput::KeyUp(std::string_view name) {
 }
 
 std::string GameInput::Click(std::string_view path) {
-  Engine::UI::Node* node = canvas_ ? canvas_->Root().Find(path) : nullptr;
+  return ClickElement(canvas_, path, [this](Engine::Vector2 at) {
+    PointerDown(kScriptPointer, at, 0);
+    PointerUp(kScriptPointer, at);
+  });
+}
+
+std::string GameInput::ClickElement(Engine::UI::Canvas* canvas, std::string_view path,
+                                    const std::function<void(Engine::Vector2 at)>& pressAt) {
+  Engine::UI::Node* node = canvas ? canvas->Root().Find(path) : nullptr;
   if (!node) return "no UI element " + std::string(path) + " on the open screens";
   // A button is clicked as code clicks it; any other element is pressed where a player would.
   if (Engine::UI::Button* button = node->GetComponent<Engine::UI::Button>()) {
@@ -71,12 +79,11 @@ std::string GameInput::Click(std::string_view path) {
   }
   Engine::Vector2 centre{0, 0};
   for (const Engine::Vector2& corner : node->Transform().StageCorners()) centre = centre + corner * 0.25f;
-  const Engine::UI::Node* hit = canvas_->Raycast(centre);
+  const Engine::UI::Node* hit = canvas->Raycast(centre);
   if (!hit || !Within(*hit, *node)) {
     return "the UI element " + std::string(path) + " takes no pointer where it lies";
   }
-  PointerDown(kScriptPointer, centre, 0);
-  PointerUp(kScriptPointer, centre);
+  pressAt(centre);
   return {};
 }
 
@@ -88,8 +95,8 @@ std::string GameInput::Apply(const InputEvent& event) {
       PointerDown(kScriptPointer, at, 0);
       PointerUp(kScriptPointer, at);
       break;
-    case Kind::Press: PointerDown(kScriptPointer, at, event.pressure); break;
-    case Kind::Release: PointerUp(kScriptPointer, at); break;
+    case Kind::Press: PointerDown(event.pointer, at, event.pressure); break;
+    case Kind::Release: PointerUp(event.pointer, at); break;
     case Kind::Key: game_.PressKey(event.name); break;
     case Kind::Choose:
       if (game_.Choices().Choose(event.number)) break;

@@ -3,6 +3,7 @@
 // tap when no UI element lies under it; keys and the wheel get the desktop conventions.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ class GameInput final : public Engine::UI::IScreenInput {
   // Clicks the button of the UI element at `path` under the open screens ("ADV/Window/Menu");
   // the reason when there is no such element or it is no button, else "".
   std::string Click(std::string_view path);
+  // The same on any canvas: a button at `path` is clicked, another element is pressed where it
+  // lies through `pressAt`; the reason when there is no such element or it takes no pointer.
+  static std::string ClickElement(Engine::UI::Canvas* canvas, std::string_view path,
+                                  const std::function<void(Engine::Vector2 at)>& pressAt);
 
   // One event of an input file; `tap X Y`, `press` and `release` take this path as the
   // window's pointer does. Traced as an `input` event after it has been applied; a click that

@@ -13,6 +13,7 @@ struct InputEvent {
   Kind kind = Kind::Tap;
   float x = 0, y = 0, pressure = 0;
   int number = 0;     // choose N, save SLOT, load SLOT
+  int pointer = 0;    // press and release: the finger (0 unless a second one is written)
   std::string name;   // key NAME, menu BUTTON, click NODE/PATH
   int line = 0;       // in the input file
 };

@@ -34,7 +34,7 @@ prep=$(mktemp -d)
 trap 'rm -rf "$prep"' EXIT
 
 # Headless: when the first message is fully shown and where the first choice's buttons are.
-"$app" --headless --auto --until-end --game "$game" --data-dir "$prep/d1" --report "$prep/report" >/dev/null 2>&1 ||
+"$app" --headless --auto --until-end --game "$game" --script main --data-dir "$prep/d1" --report "$prep/report" >/dev/null 2>&1 ||
   { echo "FAIL: the headless run did not end"; exit 1; }
 still=$(( $(jq .timings.firstMessageFrame "$prep/report/report.json") + 30 ))
 wait_frames=120
@@ -42,11 +42,11 @@ choice=$(jq '.choices[0].frame' "$prep/report/report.json")
 [ "$still" -gt 30 ] && [ "$choice" != null ] || { echo "FAIL: the demo shows no message or offers no choice"; exit 1; }
 shots=()
 for ((f = still; f < still + wait_frames; f++)); do shots+=(--screenshot "$f:$prep/still-$f.png"); done
-"$app" --headless --game "$game" --data-dir "$prep/d2" --frames $((still + wait_frames)) "${shots[@]}" >/dev/null 2>&1
-"$app" --headless --auto --game "$game" --data-dir "$prep/d3" --frames "$choice" --dump-state "$prep/choice.json" >/dev/null 2>&1
+"$app" --headless --game "$game" --script main --data-dir "$prep/d2" --frames $((still + wait_frames)) "${shots[@]}" >/dev/null 2>&1
+"$app" --headless --auto --game "$game" --script main --data-dir "$prep/d3" --frames "$choice" --dump-state "$prep/choice.json" >/dev/null 2>&1
 read -r bx by < <(jq -r '.choice.buttons[1] | "\(.[0] + .[2] / 2 | floor) \(.[1] + .[3] / 2 | floor)"' "$prep/choice.json")
 
-start_app --game "$game"
+start_app --game "$game" --script main
 trap 'cleanup; rm -rf "$prep"' EXIT
 find_window
 

@@ -17,7 +17,7 @@ if [ -n "$none" ]; then
   echo "FAIL: a run without a movie opened FFmpeg: $none"
   failed=1
 fi
-movie=$(opened --data-dir "$work/b" --auto --frames 60)
+movie=$(opened --data-dir "$work/b" --script main --auto --frames 60)
 if ! grep -q 'file=libavcodec' <<<"$movie"; then
   echo "FAIL: the opening movie did not open FFmpeg (opened: ${movie:-nothing})"
   failed=1

@@ -29,7 +29,7 @@ while read -r frame file _; do
   [ "$frame" -gt "$last" ] && last=$frame
 done < <(grep -v '^#' "$golden/frames.txt")
 [ "${#shots[@]}" -gt 0 ] || { echo "FAIL: $golden/frames.txt lists no frame"; exit 1; }
-"$app" --headless --auto --game "$source_dir/game" --data-dir "$work/data" --frames "$last" "${shots[@]}" >/dev/null 2>&1 ||
+"$app" --headless --auto --game "$source_dir/game" --script main --data-dir "$work/data" --frames "$last" "${shots[@]}" >/dev/null 2>&1 ||
   { echo "FAIL: the headless run failed"; exit 1; }
 
 failed=0

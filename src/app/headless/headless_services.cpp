@@ -31,11 +31,16 @@ HeadlessServices::HeadlessServices(const RecordingOptions& options, std::functio
 HeadlessServices::~HeadlessServices() { teardown_.Start(); }
 
 ADV::Screens::GameScreen::Services HeadlessServices::For(ADV::Manager::IScriptResources& resources) {
+  return For(resources, screens_);
+}
+
+ADV::Screens::GameScreen::Services HeadlessServices::For(ADV::Manager::IScriptResources& resources,
+                                                         ADV::Manager::IScreenHost& screens) {
   return ADV::Screens::GameScreen::Services{.loop = loop_,
                                             .trace = trace_,
                                             .resources = resources,
                                             .saves = tracedSaves_,
-                                            .screens = screens_,
+                                            .screens = screens,
                                             .window = window_,
                                             .choices = choices_,
                                             .overlay = overlay_,

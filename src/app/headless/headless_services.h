@@ -44,10 +44,16 @@ class HeadlessServices {
   HeadlessServices& operator=(const HeadlessServices&) = delete;
 
   ADV::Screens::GameScreen::Services For(ADV::Manager::IScriptResources& resources);
+  // The same with the game screen's moves between screens going to `screens` instead of the recorder.
+  ADV::Screens::GameScreen::Services For(ADV::Manager::IScriptResources& resources,
+                                         ADV::Manager::IScreenHost& screens);
 
   Engine::FrameLoop& Loop() { return loop_; }
   TraceWriter& Trace() { return trace_; }
   MemorySaveStore& Saves() { return saves_; }
+  // The store the game screen is given: the saves it writes are traced.
+  ADV::Manager::ISaveStore& TracedSaves() { return tracedSaves_; }
+  HeadlessScreens& Screens() { return screens_; }
   // The stand-ins' records in the state dump of a game screen that used them.
   void AddToDump(nlohmann::ordered_json& dump, bool window, bool sound) const;
 

@@ -24,6 +24,9 @@ constexpr Form kForms[] = {
     {"click", Kind::Click, 1},
 };
 
+// Fingers an input file may hold down at once are numbered from 0.
+constexpr int kMaxFinger = 9;
+
 // The slots the save screen offers; slot 0 is the quick save.
 constexpr int kSlotCount = 200;
 
@@ -38,9 +41,17 @@ std::optional<std::string> Fill(const Form& form, const std::vector<std::string>
                                 InputEvent& event) {
   using Engine::NumberText::ParseFloat;
   using Engine::NumberText::ParseInt32;
-  if (static_cast<int>(words.size()) != form.arguments + 2) {
+  // A press and a release may name their finger last, for a second finger held with the first.
+  const bool fingered = form.kind == Kind::Press || form.kind == Kind::Release;
+  const int given = static_cast<int>(words.size()) - 2;
+  if (given != form.arguments && !(fingered && given == form.arguments + 1)) {
     return "`" + std::string(form.word) + "` takes " + std::to_string(form.arguments) +
-           " argument(s)";
+           (fingered ? " argument(s), then a finger number if wanted" : " argument(s)");
+  }
+  if (fingered && given == form.arguments + 1) {
+    const auto finger = ParseInt32(words.back());
+    if (!finger || *finger < 0 || *finger > kMaxFinger) return "the finger must be a number from 0 to 9";
+    event.pointer = *finger;
   }
   event.kind = form.kind;
   if (form.kind == Kind::Key || form.kind == Kind::Menu || form.kind == Kind::Click) {
