@@ -50,7 +50,7 @@ Display::Listeners SessionListeners(Session& run) {
   listeners.keyDown = [&run](const Engine::KeyEvent& key) {
     if (key.repeat) return;
     run.NoteWindowInput(InputEvent::Kind::Key);
-    run.KeyDown(Engine::KeyName(key.key));
+    run.KeyDown(Engine::KeyName(key.key), key.modifiers);
   };
   listeners.keyUp = [&run](const Engine::KeyEvent& key) { run.KeyUp(Engine::KeyName(key.key)); };
   listeners.wheel = [&run](const Engine::WheelEvent& wheel) {

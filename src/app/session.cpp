@@ -214,14 +214,12 @@ std::string Session::ApplyToShell(const InputEvent& event) {
   const Engine::Vector2 at{event.x, event.y};
   switch (event.kind) {
     case Kind::Tap:
-      canvas.PointerDown(event.pointer, at);
-      canvas.PointerUp(event.pointer, at);
+      PointerDown(event.pointer, at, 0);
+      PointerUp(event.pointer, at, true);
       break;
-    case Kind::Press: canvas.PointerDown(event.pointer, at, event.pressure); break;
-    case Kind::Release: canvas.PointerUp(event.pointer, at); break;
-    case Kind::Key:
-      if (shellKeys_) shellKeys_(event.name, true);
-      break;
+    case Kind::Press: PointerDown(event.pointer, at, event.pressure); break;
+    case Kind::Release: PointerUp(event.pointer, at, true); break;
+    case Kind::Key: KeyDown(event.name); break;
     case Kind::Quit: QuitGame(); break;
     case Kind::Click: {
       std::string problem = ADV::Screens::GameInput::ClickElement(&canvas, event.name, [&canvas](Engine::Vector2 centre) {
@@ -242,52 +240,50 @@ std::string Session::ApplyToShell(const InputEvent& event) {
   return {};
 }
 
+// With no game screen open the shell's screens take the input: their keyboard navigation first,
+// the canvas otherwise, and the mouse's movement highlights the button under it.
 void Session::PointerDown(int pointerId, Engine::Vector2 at, float pressure) {
   if (game_) {
     game_->Input().PointerDown(pointerId, at, pressure);
-  } else if (Engine::UI::Canvas* canvas = ShellCanvas()) {
-    canvas->PointerDown(pointerId, at, pressure);
+  } else if (manager_) {
+    manager_->Input().PointerDown(pointerId, at, pressure);
   }
 }
 
 void Session::PointerMove(int pointerId, Engine::Vector2 at, float pressure) {
   if (game_) {
     game_->Input().PointerMove(pointerId, at, pressure);
-  } else if (Engine::UI::Canvas* canvas = ShellCanvas()) {
-    canvas->PointerMove(pointerId, at, pressure);
+  } else if (manager_) {
+    manager_->Input().PointerMove(pointerId, at, pressure);
   }
 }
 
 void Session::PointerUp(int pointerId, Engine::Vector2 at, bool mayTap) {
   if (game_) {
     game_->Input().PointerUp(pointerId, at, mayTap);
-  } else if (Engine::UI::Canvas* canvas = ShellCanvas()) {
-    canvas->PointerUp(pointerId, at);
+  } else if (manager_) {
+    manager_->Input().PointerUp(pointerId, at, mayTap);
   }
 }
 
 void Session::Wheel(Engine::Vector2 at, Engine::Vector2 delta) {
   if (game_) {
     game_->Input().Wheel(at, delta);
-  } else if (Engine::UI::Canvas* canvas = ShellCanvas(); canvas && canvas->Raycast(at)) {
-    canvas->Scroll(at, delta);
+  } else if (Engine::UI::Canvas* canvas = ShellCanvas(); manager_ && canvas && canvas->Raycast(at)) {
+    manager_->Input().Wheel(at, delta);
   }
 }
 
-void Session::KeyDown(std::string_view name) {
+void Session::KeyDown(std::string_view name, Engine::KeyModifiers modifiers) {
   if (game_) {
     game_->Input().KeyDown(name);
-  } else if (shellKeys_) {
-    shellKeys_(name, true);
+  } else if (manager_) {
+    if (const std::optional<Engine::Key> key = Engine::KeyFromName(name)) manager_->Input().KeyDown(*key, modifiers);
   }
 }
 
 void Session::KeyUp(std::string_view name) {
-  if (game_) {
-    game_->Input().KeyUp(name);
-  } else if (shellKeys_) {
-    shellKeys_(name, false);
-  }
+  if (game_) game_->Input().KeyUp(name);
 }
 
 bool Session::OverUi(Engine::Vector2 at) {

@@ -103,14 +103,11 @@ class Session {
   void PointerMove(int pointerId, Engine::Vector2 at, float pressure);
   void PointerUp(int pointerId, Engine::Vector2 at, bool mayTap);
   void Wheel(Engine::Vector2 at, Engine::Vector2 delta);
-  void KeyDown(std::string_view name);
+  void KeyDown(std::string_view name, Engine::KeyModifiers modifiers = {});
   void KeyUp(std::string_view name);
   bool OverUi(Engine::Vector2 at);
   // Traced at the end of the frame that takes it, as the game screen traces the window's input.
   void NoteWindowInput(InputEvent::Kind kind);
-  // Where keys go while no game screen is open (the screens' keyboard navigation): `down` false
-  // for a key let go. None: keys do nothing there.
-  void RouteShellKeys(std::function<void(std::string_view name, bool down)> keys) { shellKeys_ = std::move(keys); }
 
  private:
   void MakeShell();
@@ -132,7 +129,6 @@ class Session {
   std::unique_ptr<GameManager> manager_;
   std::unique_ptr<ShellScreenHost> host_;
   Engine::UpdateHandle mixerUpdate_;
-  std::function<void(std::string_view, bool)> shellKeys_;
   // The open game screen and its auto player; a closed one waits in `closing_` for its frame's end.
   std::unique_ptr<ADV::Screens::GameScreen> game_;
   std::unique_ptr<AutoPlayer> gameAuto_;

@@ -71,16 +71,24 @@ std::string GameInput::ClickElement(Engine::UI::Canvas* canvas, std::string_view
                                     const std::function<void(Engine::Vector2 at)>& pressAt) {
   Engine::UI::Node* node = canvas ? canvas->Root().Find(path) : nullptr;
   if (!node) return "no UI element " + std::string(path) + " on the open screens";
-  // A button is clicked as code clicks it; any other element is pressed where a player would.
+  Engine::Vector2 centre{0, 0};
+  for (const Engine::Vector2& corner : node->Transform().StageCorners()) centre = centre + corner * 0.25f;
+  const Engine::UI::Node* hit = canvas->Raycast(centre);
+  const bool reachable = hit && Within(*hit, *node);
+  // A button is clicked as code clicks it, but only where a player could reach it: one that a
+  // dialog or another screen covers is not pressed through it. Any other element is pressed
+  // where a player would.
   if (Engine::UI::Button* button = node->GetComponent<Engine::UI::Button>()) {
+    if (!reachable) {
+      Engine::Log::Warning("the button " + std::string(path) + " is covered" +
+                           (hit ? " by " + hit->Path() : std::string()) + ": the click does nothing");
+      return {};
+    }
     if (!button->IsInteractable()) Engine::Log::Warning("the button " + std::string(path) + " is not interactable: the click does nothing");
     button->Click();
     return {};
   }
-  Engine::Vector2 centre{0, 0};
-  for (const Engine::Vector2& corner : node->Transform().StageCorners()) centre = centre + corner * 0.25f;
-  const Engine::UI::Node* hit = canvas->Raycast(centre);
-  if (!hit || !Within(*hit, *node)) {
+  if (!reachable) {
     return "the UI element " + std::string(path) + " takes no pointer where it lies";
   }
   pressAt(centre);

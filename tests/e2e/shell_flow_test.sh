@@ -139,8 +139,18 @@ flow fingers | grep -q "^pressed" || fail "fingers: the title never opened its b
 mkdir -p "$work/damaged/SaveData"
 echo "not a save" >"$work/damaged/SaveData/InstantSaveData.sav"
 run damaged --game "$game" --data-dir "$work/damaged" --auto --until-end
-flow damaged | grep -qxF "dialog shown セーブデータの一部を読み込めなかったため、別の名前で保管しました。 OK" || fail "damaged: no notice at the title"
+flow damaged | grep -qxF "dialog shown セーブデータの一部を読み込めなかったため、⏎別の名前で保管しました。 OK" || fail "damaged: no notice at the title"
 [ "$(flow damaged | grep -c "^dialog shown")" = 1 ] || fail "damaged: the notice was not shown exactly once"
 ls "$work/damaged/SaveData" | grep -q '^InstantSaveData.sav.corrupt-' || fail "damaged: the file was not set aside"
+
+# While the notice is up, the title's buttons under it are out of a player's reach, and out of an
+# input file's: a click addressed to one presses nothing.
+mkdir -p "$work/covered/SaveData"
+echo "not a save" >"$work/covered/SaveData/InstantSaveData.sav"
+printf '200 click Title/Buttons/Extra\n' >"$work/covered.txt"
+run covered --game "$game" --data-dir "$work/covered" --input "$work/covered.txt" --frames 240
+flow covered | grep -q "^dialog shown" || fail "covered: the notice was not shown"
+flow covered | grep -q "^pressed" && fail "covered: a click went through the notice to $(flow covered | grep "^pressed")"
+grep -q "Title/Buttons/Extra is covered" "$work/covered.out" || fail "covered: the click was not logged as covered"
 
 exit $failed
