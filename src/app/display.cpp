@@ -31,6 +31,8 @@ Display::OpenResult Display::Open(bool headless, const std::string& font, const 
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
+  // Offscreen, pictures are read from the stage alone: it stays a texture of its own there.
+  display->renderer_->DrawStageInWindow(!headless);
   ProcessClock::Mark("renderer made");
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
   // What the canvas holds is what is in use: a new scene releases the rest.
