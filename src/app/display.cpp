@@ -27,12 +27,13 @@ Display::OpenResult Display::Open(bool headless, const std::string& font, const 
   std::unique_ptr<Display> display(new Display());
   display->platform_ = std::move(opened.platform);
   const Engine::WindowSize drawable = display->platform_->DrawableSize();
-  auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height);
+  // Offscreen, pictures are read from the stage alone: it stays a texture of its own there.
+  Engine::Render::GlRendererOptions rendererOptions;
+  rendererOptions.stageInWindow = !headless;
+  auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height, rendererOptions);
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());
-  // Offscreen, pictures are read from the stage alone: it stays a texture of its own there.
-  display->renderer_->DrawStageInWindow(!headless);
   ProcessClock::Mark("renderer made");
   display->textures_ = std::make_unique<ResourceTextureProvider>(*display->renderer_);
   // What the canvas holds is what is in use: a new scene releases the rest.

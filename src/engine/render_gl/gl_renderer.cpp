@@ -76,8 +76,11 @@ GlRenderer::CreateResult GlRenderer::Create(int drawableWidth, int drawableHeigh
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(slotCount, std::move(materials)));
   renderer->deviceName_ = device;
   renderer->windowSingleSampled_ = windowSampleBuffers == 0;
+  renderer->stageInWindowWanted_ = options.stageInWindow;
   renderer->SetWindowSize(drawableWidth, drawableHeight);
-  renderer->EnsureStage();
+  // A texture made to be freed at once would leave the C library keeping blocks of its size
+  // in the heap from then on, where they stay resident after being freed.
+  if (!options.stageInWindow) renderer->EnsureStage();
   return {std::move(renderer), ""};
 }
 

@@ -31,6 +31,9 @@ struct GlRendererOptions {
   // (eight slots made a full frame three times slower under llvmpipe than ten draw calls
   // did), and kDefaultGpuSlots on a GPU, where a draw call costs more than a branch.
   int textureSlots = 0;
+  // Starts with DrawStageInWindow(true): no stage texture is made unless the window's back
+  // buffer turns out not to keep its pixels.
+  bool stageInWindow = false;
 };
 
 inline constexpr int kDefaultGpuSlots = 8;
