@@ -12,8 +12,7 @@ the text's colours; the window's ground is dark): "time" is when both first hold
 complete" (W1, W4) when the text area last changed before it stayed the same for 0.3 s. Times
 count from just before the process is started. Peak RSS is the kernel's VmHWM read just before
 the run is ended (W1, W3, W4) or as the process exits (W2, from its rusage). CPU is utime +
-stime of /proc/PID/stat (all threads) over 10 s, from when W3's message window (its dark ground
-in a corner of the text area) and the line's first letters show.
+stime of /proc/PID/stat (all threads) over 10 s.
 """
 import ctypes
 import os
@@ -228,7 +227,8 @@ def w3(ctx):
     run = ctx.start("w3", [], ctx.games + "/data-w3")
     try:
         run.wait_on_screen(ctx.screen, 7)
-        # The scene's fade-in and the sprites' entrance end as the window shows: then it is still.
+        # The scene's fade-in and the sprites' entrance end as the window shows: from then on it
+        # is still, and its 10 s of CPU are counted.
         run.wait_line_shown(ctx.screen)
         pid = run.process.pid
         ticks, began = cpu_ticks(pid), time.monotonic()
