@@ -33,6 +33,8 @@ import time
 SCREEN_W, SCREEN_H = 1280, 720
 MARKER_BOX = (24, 24, 48, 48)        # x, y, w, h: the middle of the 16..80 marker square
 TEXT_BOX = (104, 528, 1040, 130)     # the message window's text area, clear of the click-wait mark
+WINDOW_GROUND = (960, 636, 80, 24)   # a corner of the text area no letter of W3's line reaches
+GROUND_GREEN = 60                    # the window's dark ground; the pictures behind it are brighter
 INK_GREEN = 180
 INK_PIXELS = 40                      # a glyph or two
 POLL_SECONDS = 0.002
@@ -94,6 +96,11 @@ class Screen:
     def ink(self):
         return self.grab(TEXT_BOX)[1::4].translate(self.ink_table).count(1)
 
+    def window_shown(self):
+        """The message window stands over the pictures: its dark ground is in its corner. (The
+        striped backgrounds alone have enough bright pixels in the text area to count as ink.)"""
+        return max(self.grab(WINDOW_GROUND)[1::4]) < GROUND_GREEN
+
 
 def vm_hwm_kb(pid):
     try:
@@ -141,6 +148,16 @@ class Run:
                 return self.elapsed()
             time.sleep(POLL_SECONDS)
         raise RuntimeError(f"the marker of bg{background} and the text did not show in {limit:.0f} s")
+
+    def wait_line_shown(self, screen, limit=60.0):
+        """Seconds from the start until the message window shows with the line's first letters."""
+        while self.elapsed() < limit:
+            if self.process.poll() is not None:
+                raise RuntimeError(f"advplay ended early with status {self.process.returncode}")
+            if screen.window_shown() and screen.ink() >= INK_PIXELS:
+                return self.elapsed()
+            time.sleep(POLL_SECONDS)
+        raise RuntimeError(f"the message window and its line did not show in {limit:.0f} s")
 
     def wait_line_complete(self, screen, limit=60.0):
         """Seconds from the start until the text area last changed, once it has stayed the same
@@ -218,6 +235,9 @@ def w3(ctx):
     run = ctx.start("w3", [], ctx.games + "/data-w3")
     try:
         run.wait_on_screen(ctx.screen, 7)
+        # The scene's fade-in and the sprites' entrance end as the window shows: from then on it
+        # is still, and its 10 s of CPU are counted.
+        run.wait_line_shown(ctx.screen)
         pid = run.process.pid
         ticks, began = cpu_ticks(pid), time.monotonic()
         time.sleep(W3_SECONDS)

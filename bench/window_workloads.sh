@@ -7,7 +7,7 @@
 # - W2: skip mode (the menu's Skip at frame 1, skipping unread lines too) through all 100,000
 #   lines, every line's work done: start → exit, peak RSS;
 # - W3: a still scene (a background, five 600 × 1000 sprites, a line revealed at 20 letters/s):
-#   CPU of a core over 10 s from when it shows, RSS at the end, peak RSS;
+#   CPU of a core over 10 s from when its message window shows the line, RSS at the end, peak RSS;
 # - W4: process start → a save at line 50,003 of W2's script loaded (at frame 1) and its
 #   background and line on the screen, peak RSS;
 # - W5: the demo game from its start to the title screen, left idle: CPU of a core over 10 s

@@ -27,7 +27,10 @@ Display::OpenResult Display::Open(bool headless, const std::string& font, const 
   std::unique_ptr<Display> display(new Display());
   display->platform_ = std::move(opened.platform);
   const Engine::WindowSize drawable = display->platform_->DrawableSize();
-  auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height);
+  // Offscreen, pictures are read from the stage alone: it stays a texture of its own there.
+  Engine::Render::GlRendererOptions rendererOptions;
+  rendererOptions.stageInWindow = !headless;
+  auto created = Engine::Render::GlRenderer::Create(drawable.width, drawable.height, rendererOptions);
   if (!created.renderer) return {nullptr, created.error};
   display->renderer_ = std::move(created.renderer);
   display->renderer_->SetBackBufferPreserved(display->platform_->BackBufferPreserved());

@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   created.renderer->SetBackBufferPreserved(platform.BackBufferPreserved());
+  created.renderer->DrawStageInWindow(true);  // as the app draws it
   const WindowSize size = platform.Size();
   std::printf("ready %d %d %s %s\n", size.width, size.height, platform.VideoDriver().c_str(), platform.PresentMethod());
   Loop loop{platform, *created.renderer, ScreenReader(platform.NativeWindow()), {}, {}};

@@ -159,12 +159,12 @@ void GlMaterialStore::BeginPass() {
   boundTextures_.assign(static_cast<std::size_t>(std::max(slotCount_, 1)) + 8, 0);
 }
 
-void GlMaterialStore::UseProgram(ProgramState& state, float unitsWidth, float unitsHeight) {
+void GlMaterialStore::UseProgram(ProgramState& state, float unitsWidth, float unitsHeight, bool bottomFirst) {
   if (currentProgram_ != state.program.Name()) {
     glUseProgram(state.program.Name());
     currentProgram_ = state.program.Name();
   }
-  const Vector4 surface{unitsWidth, unitsHeight, 1.0f / unitsWidth, 1.0f / unitsHeight};
+  const Vector4 surface{1.0f / unitsWidth, 1.0f / unitsHeight, bottomFirst ? -1.0f : 1.0f, 0.0f};
   if (!(state.surface == surface)) {
     glUniform4f(state.surfaceLocation, surface.x, surface.y, surface.z, surface.w);
     state.surface = surface;
@@ -180,19 +180,19 @@ void GlMaterialStore::BindTexture(int unit, unsigned name) {
   boundTextures_[index] = name;
 }
 
-void GlMaterialStore::Bind(const SpriteBatch& batch, float unitsWidth, float unitsHeight,
+void GlMaterialStore::Bind(const SpriteBatch& batch, float unitsWidth, float unitsHeight, bool bottomFirst,
                            const GlTextureStore& textures) {
   Material* material = nullptr;
   if (batch.material.key != 0 && batch.material.key != kMagentaKey) {
     material = materials_.Find(MaterialId{batch.material.key, batch.material.generation});
   }
   if (batch.material.key == 0) {
-    UseProgram(sprite_, unitsWidth, unitsHeight);
+    UseProgram(sprite_, unitsWidth, unitsHeight, bottomFirst);
   } else if (material == nullptr || !material->state) {
-    UseProgram(magenta_, unitsWidth, unitsHeight);
+    UseProgram(magenta_, unitsWidth, unitsHeight, bottomFirst);
     return;
   } else {
-    UseProgram(*material->state, unitsWidth, unitsHeight);
+    UseProgram(*material->state, unitsWidth, unitsHeight, bottomFirst);
   }
   for (int slot = 0; slot < batch.textureCount; ++slot) BindTexture(slot, batch.textures[slot]);
   if (material != nullptr) SendParameters(*material, textures);

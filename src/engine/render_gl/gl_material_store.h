@@ -44,8 +44,9 @@ class GlMaterialStore {
   // Forgets which program and textures are bound: something else may have used the context.
   void BeginPass();
   // Makes the batch's program current, its parameters sent and its textures bound, for a
-  // surface of `unitsWidth` x `unitsHeight`.
-  void Bind(const SpriteBatch& batch, float unitsWidth, float unitsHeight, const GlTextureStore& textures);
+  // surface of `unitsWidth` x `unitsHeight` whose rows run bottom first when `bottomFirst`.
+  void Bind(const SpriteBatch& batch, float unitsWidth, float unitsHeight, bool bottomFirst,
+            const GlTextureStore& textures);
 
  private:
   struct Parameter {
@@ -73,7 +74,7 @@ class GlMaterialStore {
   GlMaterialStore(ProgramState sprite, ProgramState magenta, int slotCount);
   Parameter* FindParameter(MaterialId material, std::string_view parameter, const char* kind,
                            bool (*accepts)(unsigned type));
-  void UseProgram(ProgramState& state, float unitsWidth, float unitsHeight);
+  void UseProgram(ProgramState& state, float unitsWidth, float unitsHeight, bool bottomFirst);
   void BindTexture(int unit, unsigned name);
   void SendParameters(Material& material, const GlTextureStore& textures);
   // The program built from `fragmentSource`, shared with the materials alive that have it;

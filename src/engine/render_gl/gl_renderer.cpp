@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/render_gl/gl_material_store.h"
@@ -62,6 +63,8 @@ GlRenderer::CreateResult GlRenderer::Create(int drawableWidth, int drawableHeigh
   }
   GLint units = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  GLint windowSampleBuffers = 0;  // the window's framebuffer is the one bound at the start
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSampleBuffers);
   const std::string device = GlString(GL_RENDERER);
   const bool software = device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos ||
                         device.find("SwiftShader") != std::string::npos;
@@ -72,8 +75,12 @@ GlRenderer::CreateResult GlRenderer::Create(int drawableWidth, int drawableHeigh
   if (!materials) return {nullptr, error};
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(slotCount, std::move(materials)));
   renderer->deviceName_ = device;
+  renderer->windowSingleSampled_ = windowSampleBuffers == 0;
+  renderer->stageInWindowWanted_ = options.stageInWindow;
   renderer->SetWindowSize(drawableWidth, drawableHeight);
-  renderer->EnsureStage();
+  // A texture made to be freed at once would leave the C library keeping blocks of its size
+  // in the heap from then on, where they stay resident after being freed.
+  if (!options.stageInWindow) renderer->EnsureStage();
   return {std::move(renderer), ""};
 }
 
@@ -150,9 +157,37 @@ void GlRenderer::SetWindowSize(int drawableWidth, int drawableHeight) {
   fullPresentOwed_ = true;
 }
 
+void GlRenderer::DrawStageInWindow(bool wanted) {
+  stageInWindowWanted_ = wanted;
+  UpdateStagePlace();
+}
+
+// A multisampled window could not be copied from with a turn of its rows, as captures need.
+void GlRenderer::UpdateStagePlace() {
+  const bool inWindow = stageInWindowWanted_ && backBufferPreserved_ && windowSingleSampled_;
+  if (inWindow == stageInWindow_) return;
+  stageInWindow_ = inWindow;
+  // What the stage showed stays where it was: the new place is drawn and shown in full.
+  stageNeedsFullRedraw_ = true;
+  fullPresentOwed_ = true;
+  presentPending_ = true;
+  windowStageViewport_ = {};
+  if (inWindow) {
+    textures_->Destroy(stage_);
+    stage_ = {};
+  }
+}
+
 void GlRenderer::EnsureStage() {
   const RectI& viewport = letterbox_.Viewport();
   if (IsEmpty(viewport)) return;  // a minimised window: keep what we have
+  if (stageInWindow_) {
+    if (viewport == windowStageViewport_) return;
+    windowStageViewport_ = viewport;
+    stageNeedsFullRedraw_ = true;
+    fullPresentOwed_ = true;
+    return;
+  }
   const GlTexture* stage = textures_->Find(stage_);
   if (stage != nullptr && stage->width == viewport.width && stage->height == viewport.height) return;
   const TextureId resized = textures_->CreateTarget(viewport.width, viewport.height);
@@ -163,7 +198,23 @@ void GlRenderer::EnsureStage() {
   fullPresentOwed_ = true;
 }
 
+GlSurface GlRenderer::WindowStageSurface() const {
+  const RectI& viewport = letterbox_.Viewport();
+  GlSurface surface;
+  surface.framebuffer = 0;
+  surface.geometry.pixelWidth = viewport.width;
+  surface.geometry.pixelHeight = viewport.height;
+  surface.geometry.damage = RectI{0, 0, viewport.width, viewport.height};
+  surface.clearColor = kStageClear;
+  surface.bottomFirst = true;
+  surface.framebufferHeight = letterbox_.WindowHeight();
+  surface.originX = viewport.x;
+  surface.originY = viewport.y;
+  return surface;
+}
+
 std::optional<GlSurface> GlRenderer::SurfaceFor(TextureId target) {
+  if (!target.Valid() && stageInWindow_) return WindowStageSurface();
   const GlTexture* texture = textures_->Find(target.Valid() ? target : stage_);
   if (texture == nullptr || texture->framebuffer == 0 || (target.Valid() && target == stage_)) {
     Log::Error("renderer: drawing into a texture that is not a render target; nothing drawn");
@@ -191,6 +242,7 @@ void GlRenderer::Draw(const DrawList& list, TextureId target) {
   const bool full = list.FullDamage() || (!target.Valid() && stageNeedsFullRedraw_);
   if (!full) surface->geometry.damage = OutwardPixels(*list.DamageRegion(), surface->geometry);
   if (IsEmpty(surface->geometry.damage)) return;
+  if (full && !target.Valid() && stageInWindow_) ClearWindowBars();
   resolver_->SetTarget(target);
   batcher_.Build(list.Quads(), surface->geometry, *resolver_);
   counters_.drawCalls = pass_->Submit(*surface, batcher_, *materials_, *textures_);
@@ -228,11 +280,13 @@ void GlRenderer::RequestPresent() {
 void GlRenderer::SetBackBufferPreserved(bool preserved) {
   backBufferPreserved_ = preserved;
   fullPresentOwed_ = true;
+  UpdateStagePlace();
 }
 
 RectI GlRenderer::Present() {
   presentPending_ = false;
   lastPresentedPixels_ = 0;
+  if (stageInWindow_) return PresentStageInWindow();
   const GlTexture* stage = textures_->Find(stage_);
   const RectI& viewport = letterbox_.Viewport();
   const bool exact = stage != nullptr && stage->width == viewport.width && stage->height == viewport.height;
@@ -246,6 +300,32 @@ RectI GlRenderer::Present() {
   }
   presentDamage_.reset();
   return changed;
+}
+
+// The stage is already in the window: only what changed is to be shown.
+RectI GlRenderer::PresentStageInWindow() {
+  const RectI& viewport = letterbox_.Viewport();
+  RectI changed;
+  if (!IsEmpty(viewport) && fullPresentOwed_) {
+    changed = RectI{0, 0, letterbox_.WindowWidth(), letterbox_.WindowHeight()};
+    fullPresentOwed_ = false;
+  } else if (!IsEmpty(viewport) && presentDamage_) {
+    changed = RectI{viewport.x + presentDamage_->x, viewport.y + presentDamage_->y, presentDamage_->width,
+                    presentDamage_->height};
+  }
+  presentDamage_.reset();
+  return changed;
+}
+
+// The stage drawn in full is about to cover its part of the window: the rest is bars.
+void GlRenderer::ClearWindowBars() {
+  const RectI& viewport = letterbox_.Viewport();
+  if (viewport.width == letterbox_.WindowWidth() && viewport.height == letterbox_.WindowHeight()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, letterbox_.WindowWidth(), letterbox_.WindowHeight());
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 RectI GlRenderer::PresentAll(const GlTexture& stage) {
@@ -300,18 +380,31 @@ std::vector<std::uint8_t> GlRenderer::ReadWindowPixels() const {
   return topDown;
 }
 
+std::optional<GlRenderer::StagePixels> GlRenderer::StageSource() const {
+  if (stageInWindow_) {
+    const RectI& viewport = letterbox_.Viewport();
+    if (IsEmpty(viewport)) return std::nullopt;
+    // The window's rows run bottom first: read from the top row down, the copy turns them over.
+    const int bottom = letterbox_.WindowHeight() - viewport.y - viewport.height;
+    return StagePixels{0, viewport.x, bottom + viewport.height, viewport.x + viewport.width, bottom};
+  }
+  const GlTexture* stage = textures_->Find(stage_);
+  if (stage == nullptr) return std::nullopt;
+  return StagePixels{stage->framebuffer, 0, 0, stage->width, stage->height};
+}
+
 TextureId GlRenderer::StageCopy(int width, int height, bool rgb) {
-  if (textures_->Find(stage_) == nullptr) return {};
+  if (!StageSource()) return {};
   // Making the copy may move the table's entries: look the stage up only afterwards.
   const TextureId copy = rgb ? textures_->CreateRgbTarget(width, height) : textures_->CreateTarget(width, height);
-  const GlTexture* stage = textures_->Find(stage_);
+  const std::optional<StagePixels> source = StageSource();
   const GlTexture* target = textures_->Find(copy);
-  if (stage == nullptr || target == nullptr) return {};
-  const bool exact = stage->width == width && stage->height == height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, stage->framebuffer);
+  if (!source || target == nullptr) return {};
+  const bool exact = std::abs(source->x1 - source->x0) == width && std::abs(source->y1 - source->y0) == height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, stage->width, stage->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+  glBlitFramebuffer(source->x0, source->y0, source->x1, source->y1, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                     exact ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return copy;
@@ -325,8 +418,9 @@ TextureId GlRenderer::CaptureFrame() {
 
 std::vector<std::uint8_t> GlRenderer::ReadStagePixels() {
   const GlTexture* stage = textures_->Find(stage_);
-  if (stage == nullptr) return {};
-  if (stage->width == kStagePixelsWide && stage->height == kStagePixelsHigh) return textures_->Read(stage_);
+  if (stage != nullptr && stage->width == kStagePixelsWide && stage->height == kStagePixelsHigh) {
+    return textures_->Read(stage_);
+  }
   const TextureId scaled = StageCopy(kStagePixelsWide, kStagePixelsHigh, false);
   std::vector<std::uint8_t> pixels = textures_->Read(scaled);
   textures_->Destroy(scaled);

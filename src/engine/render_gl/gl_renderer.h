@@ -1,8 +1,10 @@
 // The renderer on OpenGL ES 3.0. The stage lives in a kept render target at the letterboxed
 // size of the window: a draw list redraws only its damaged pixels there (a list without damage
 // costs no GL call at all), and Present copies the stage into the window only when it changed
-// or the window needs showing again. Game code sees only IRenderer; the app and tests use the
-// window side (SetWindowSize, Present) and the counters.
+// or the window needs showing again. A window whose back buffer keeps its pixels can be the
+// stage itself: then a frame is drawn once, straight into it, and Present copies nothing. Game
+// code sees only IRenderer; the app and tests use the window side (SetWindowSize, Present) and
+// the counters.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,9 @@ struct GlRendererOptions {
   // (eight slots made a full frame three times slower under llvmpipe than ten draw calls
   // did), and kDefaultGpuSlots on a GPU, where a draw call costs more than a branch.
   int textureSlots = 0;
+  // Starts with DrawStageInWindow(true): no stage texture is made unless the window's back
+  // buffer turns out not to keep its pixels.
+  bool stageInWindow = false;
 };
 
 inline constexpr int kDefaultGpuSlots = 8;
@@ -89,6 +94,12 @@ class GlRenderer final : public IRenderer {
   // Whether the window's back buffer keeps its pixels across swaps (the platform knows);
   // then a present copies only what changed since the last one.
   void SetBackBufferPreserved(bool preserved);
+  // Draws the stage straight into the window's back buffer when that keeps its pixels (see
+  // SetBackBufferPreserved) and holds one sample a pixel: the back buffer is then the stage,
+  // and no stage texture is kept. Off by default: an offscreen surface is read, not shown.
+  void DrawStageInWindow(bool wanted);
+  // Whether the stage is drawn in the window now.
+  bool StageInWindow() const { return stageInWindow_; }
   bool PresentPending() const { return presentPending_; }
   // Copies the stage letterboxed into the window's back buffer and returns the part of the
   // window that changed (drawable pixels, origin top left), for the platform to show.
@@ -112,8 +123,19 @@ class GlRenderer final : public IRenderer {
 
   GlRenderer(int slotCount, std::unique_ptr<GlMaterialStore> materials);
   std::optional<GlSurface> SurfaceFor(TextureId target);
+  GlSurface WindowStageSurface() const;
+  void UpdateStagePlace();
   void EnsureStage();
+  void ClearWindowBars();
+  // Where the stage's pixels are read from: a framebuffer and the corners to copy, (x0, y0) on
+  // the stage's top row.
+  struct StagePixels {
+    unsigned framebuffer = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::optional<StagePixels> StageSource() const;
   TextureId StageCopy(int width, int height, bool rgb);
+  RectI PresentStageInWindow();
   RectI PresentAll(const GlTexture& stage);
   RectI PresentRegion(const GlTexture& stage, const RectI& region);
 
@@ -127,6 +149,10 @@ class GlRenderer final : public IRenderer {
   bool stageNeedsFullRedraw_ = true;
   bool presentPending_ = true;
   bool backBufferPreserved_ = false;
+  bool windowSingleSampled_ = false;
+  bool stageInWindowWanted_ = false;
+  bool stageInWindow_ = false;
+  RectI windowStageViewport_;  // where the stage was last drawn in the window
   bool fullPresentOwed_ = true;
   std::optional<RectI> presentDamage_;  // stage pixels changed since the last present
   std::int64_t lastPresentedPixels_ = 0;

@@ -14,7 +14,19 @@ namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+void Scissor(const GlSurface& surface, const RectI& pixels) {
+  const RectI rect = FramebufferPixels(surface, pixels);
+  glScissor(rect.x, rect.y, rect.width, rect.height);
+}
+
 }  // namespace
+
+RectI FramebufferPixels(const GlSurface& surface, const RectI& pixels) {
+  if (!surface.bottomFirst) return pixels;
+  const int left = surface.originX + pixels.x;
+  const int top = surface.originY + pixels.y;
+  return RectI{left, surface.framebufferHeight - top - pixels.height, pixels.width, pixels.height};
+}
 
 GlSpritePass::GlSpritePass() {
   glGenVertexArrays(1, &vertexArray_);
@@ -69,9 +81,10 @@ int GlSpritePass::Submit(const GlSurface& surface, const SpriteBatcher& batcher,
                          const GlTextureStore& textures) {
   const BatchSurface& geometry = surface.geometry;
   glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
-  glViewport(0, 0, geometry.pixelWidth, geometry.pixelHeight);
+  const RectI viewport = FramebufferPixels(surface, RectI{0, 0, geometry.pixelWidth, geometry.pixelHeight});
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(geometry.damage.x, geometry.damage.y, geometry.damage.width, geometry.damage.height);
+  Scissor(surface, geometry.damage);
   glClearColor(surface.clearColor.r, surface.clearColor.g, surface.clearColor.b, surface.clearColor.a);
   glClear(GL_COLOR_BUFFER_BIT);
   if (batcher.Batches().empty()) return 0;
@@ -89,9 +102,9 @@ int GlSpritePass::Submit(const GlSurface& surface, const SpriteBatcher& batcher,
   for (const SpriteBatch& batch : batcher.Batches()) {
     if (!(batch.scissor == scissor)) {
       scissor = batch.scissor;
-      glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+      Scissor(surface, scissor);
     }
-    materials.Bind(batch, geometry.unitsWidth, geometry.unitsHeight, textures);
+    materials.Bind(batch, geometry.unitsWidth, geometry.unitsHeight, surface.bottomFirst, textures);
     glDrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_INT,
                    Offset(static_cast<std::size_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
     ++drawCalls;

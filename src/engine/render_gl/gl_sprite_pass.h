@@ -1,6 +1,7 @@
 // Submits built batches to a surface: clears the damaged pixels, uploads the vertices once,
-// and issues one indexed draw per batch with blending for premultiplied colours. Surfaces keep
-// their rows top first (the stage and every render target), so a scissor's y is a row index.
+// and issues one indexed draw per batch with blending for premultiplied colours. A texture keeps
+// its rows top first, so a scissor's y is a row index there; a window's framebuffer keeps them
+// bottom first, and the stage drawn into it lies somewhere in it (letterboxed).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,16 @@ struct GlSurface {
   unsigned framebuffer = 0;
   BatchSurface geometry;
   Color clearColor{0, 0, 0, 0};
+  // A window's framebuffer, `framebufferHeight` rows bottom first, holding the surface with
+  // its top left corner at `originX`, `originY` (window pixels, origin top left).
+  bool bottomFirst = false;
+  int framebufferHeight = 0;
+  int originX = 0;
+  int originY = 0;
 };
+
+// Surface pixels (origin top left) as the framebuffer's pixels GL's viewport and scissor take.
+RectI FramebufferPixels(const GlSurface& surface, const RectI& pixels);
 
 class GlSpritePass {
  public:

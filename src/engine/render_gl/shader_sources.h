@@ -14,7 +14,8 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in uint a_slot;
-// Surface size in the units quads use, and its reciprocal.
+// The reciprocal of the surface's size in the units quads use (xy), and which way its rows run
+// (z): 1 top first (the stage and render targets), -1 bottom first (a window drawn into).
 uniform vec4 u_surface;
 out vec2 v_uv;
 out vec4 v_color;
@@ -23,9 +24,9 @@ flat out uint v_slot;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  v_screenUv = a_position * u_surface.zw;
+  v_screenUv = a_position * u_surface.xy;
   v_slot = a_slot;
-  gl_Position = vec4(v_screenUv * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(v_screenUv.x * 2.0 - 1.0, (v_screenUv.y * 2.0 - 1.0) * u_surface.z, 0.0, 1.0);
 }
 )";
 
