@@ -74,7 +74,7 @@ TEST_P(SettingsRunner, TheMusicPlaysAtTheStoredVolume) {
   options.frames = 120;  // the music has started
   options.dumpFile = (temp_ / "dump.json").string();
   options.gameDir = kSample.string();
-  std::string id = "advplay-sample";
+  std::string id = "advplay-sample-fixture";
   if (c.gameWithoutId) {
     fs::copy(kSample, temp_ / "mygame", fs::copy_options::recursive);
     Json game = Json::parse(Read(temp_ / "mygame/game.json"));
