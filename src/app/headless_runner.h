@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window_pacing.h"
+
 namespace App {
 
 struct RunnerOptions {
@@ -33,6 +35,7 @@ struct RunnerOptions {
   std::string audioOut;  // --audio-out FILE: what was mixed (or, windowed, what the device played) as a WAV file
   bool audioPcm16 = false;
   std::string reportDir;  // --report DIR: the play report and pictures of key moments go here
+  WindowPacing pacing;    // not from the command line: a window's clock for tests
 };
 
 struct ScreenshotRequest {

@@ -90,7 +90,12 @@ bool RunHeadlessFrames(HeadlessGame& game, Display* display, const LoopOptions& 
 }
 
 bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& options) {
-  const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
+  const Engine::ITimeSource& clock =
+      options.pacing.clock ? *options.pacing.clock : Engine::SteadyTimeSource::Instance();
+  const auto sleep = [&options](double seconds) {
+    if (options.pacing.sleep) return options.pacing.sleep(seconds);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  };
   ADV::Manager::ADVManager& manager = game.Manager();
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
@@ -121,7 +126,7 @@ bool RunWindowedFrames(HeadlessGame& game, Display& display, const LoopOptions& 
     drawSeconds = clock.Now() - drawStart;
     // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
     const double left = frameStart + Engine::FrameLoop::kFrameSeconds - clock.Now();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    if (left > 0) sleep(left);
     frameStart = clock.Now();
   }
   // The window was closed during play: the position is kept as when the app goes away.
