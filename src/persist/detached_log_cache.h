@@ -1,12 +1,12 @@
 // Detached copies of log items kept from one save to the next, so that saving again after a
-// scene costs the items added since, not the whole log. A log item changes after it is made
-// only in its text and its choice (a continued message, an answer): a kept copy is reused only
-// for the same live item with those unchanged. Copies are never changed once made, so writes
-// still queued on the writing thread may share them.
+// scene costs the items added since, not the whole log. The log grows at its end and may lose
+// items at its front; an item changes after it is made only in its text and its choice (a
+// continued message, an answer). A kept copy is reused only for the same item at the same
+// place with those unchanged. Copies are never changed once made, so writes still queued on
+// the writing thread may share them.
 #pragma once
 
-#include <memory>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "script/log_item.h"
@@ -16,18 +16,18 @@ namespace ADV::Manager {
 class DetachedLogCache {
  public:
   // `log` as new objects of its own (an item shared by several places is shared the same way);
-  // only the copies of items not seen at the previous call, or changed since, are made anew.
+  // only the copies of items not in the previous call's log, or changed since, are made anew.
   std::vector<LogItemPtr> Copy(const std::vector<LogItemPtr>& log);
 
  private:
   struct Kept {
-    std::weak_ptr<LogItem> original;  // the item's address is not reused while this lives
+    LogItemPtr original;  // held, so that no new item is made at its address meanwhile
     LogItemPtr copy;
   };
-  // The copy of `item` kept from the previous call when it still holds, else a new one.
-  LogItemPtr Reused(const LogItemPtr& item) const;
+  // Where the previous call's log holds `log`'s first item; its size when it does not.
+  std::size_t Offset(const std::vector<LogItemPtr>& log) const;
 
-  std::unordered_map<const LogItem*, Kept> kept_;  // the items of the previous call's log
+  std::vector<Kept> kept_;  // the previous call's log, in order
 };
 
 }  // namespace ADV::Manager
