@@ -141,6 +141,7 @@ void Display::Present() {
     if (!std::exchange(drawnOnce_, true)) ProcessClock::Mark("first frame drawn");
     return;
   }
+  if (presented_) presented_();
   if (renderer_->PresentPending()) {
     // Only the changed part of the window is sent on: a text reveal costs a letter, not a frame.
     const Engine::Render::RectI changed = renderer_->Present();

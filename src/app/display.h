@@ -69,6 +69,9 @@ class Display {
   void DrawStage();
   // Shows in the window what the stage gained since it was last shown, if anything.
   void Present();
+  // `presented` (may be empty) is called at each Present in a window, whether or not the stage
+  // changed: what a frame loop asks of the window, for tests of its pace.
+  void OnPresent(std::function<void()> presented) { presented_ = std::move(presented); }
   // The stage as drawn, as PNG bytes; empty (logged) when it cannot be read back.
   std::vector<std::uint8_t> ScreenshotPng();
   // The stage as drawn, written as a PNG file; false (logged) when it cannot be written.
@@ -87,6 +90,7 @@ class Display {
   Engine::UI::Canvas canvas_;
   Engine::Render::DrawList list_;
   bool drawnOnce_ = false;  // for the start-up marks
+  std::function<void()> presented_;
 };
 
 }  // namespace App

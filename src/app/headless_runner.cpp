@@ -312,6 +312,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   if (Problem p = ReadInput(options.inputFile, input); !p.empty()) return fail(p);
   LoopOptions loop;
   loop.renderAll = options.renderAll;
+  loop.pacing = options.pacing;
   if (Problem p = ParseScreenshotRequests(options.screenshots, loop.screenshots); !p.empty()) return fail(p);
   std::optional<ReportRecorder> report;
   if (!options.reportDir.empty()) {
@@ -325,6 +326,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
     Display::OpenResult opened = Display::OpenWindowOrHeadless(options.headless, font, config.title);
     if (!opened.display) return fail("cannot draw: " + opened.error);
     display = std::move(opened.display);
+    display->OnPresent(options.pacing.presented);
     ProcessClock::Mark("display open");
   }
   // The game screen is drawn from the game's layout; a run that draws nothing still builds it on

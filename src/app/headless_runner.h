@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window_pacing.h"
+
 namespace App {
 
 struct RunnerOptions {
@@ -39,6 +41,7 @@ struct RunnerOptions {
   std::vector<std::string> dialogAnswers;
   // --expansion CASE (tests): what the scripted downloader reports instead of the game folder.
   std::string expansion;
+  WindowPacing pacing;    // not from the command line: a window's clock for tests
 };
 
 struct ScreenshotRequest {

@@ -94,7 +94,12 @@ bool RunHeadlessFrames(Session& run, Display* display, const LoopOptions& option
 }
 
 bool RunWindowedFrames(Session& run, Display& display, const LoopOptions& options) {
-  const Engine::ITimeSource& clock = Engine::SteadyTimeSource::Instance();
+  const Engine::ITimeSource& clock =
+      options.pacing.clock ? *options.pacing.clock : Engine::SteadyTimeSource::Instance();
+  const auto sleep = [&options](double seconds) {
+    if (options.pacing.sleep) return options.pacing.sleep(seconds);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  };
   std::int64_t frames = 0;
   double frameStart = clock.Now();  // when the display frame being built began
   double drawSeconds = kMostDrawSeconds;  // what the last display frame's drawing and showing took
@@ -123,9 +128,18 @@ bool RunWindowedFrames(Session& run, Display& display, const LoopOptions& option
     if (run.Skipping() && run.WaitsForFrameEnd()) continue;
     display.Present();
     drawSeconds = clock.Now() - drawStart;
-    // Hold the frame rate: a still scene draws nothing and would otherwise spin a core.
-    const double left = beat.Wait(clock.Now());
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    // Hold the frame rate: a still scene draws nothing and would otherwise spin a core. Skipping
+    // fills each display frame with logical frames, so it owes the beat nothing; a frame made up
+    // after it would show the window twice in one display frame.
+    const double now = clock.Now();
+    double left = 0;
+    if (run.Skipping()) {
+      left = frameStart + Engine::FrameLoop::kFrameSeconds - now;
+      beat.Restart(std::max(now, frameStart + Engine::FrameLoop::kFrameSeconds));
+    } else {
+      left = beat.Wait(now);
+    }
+    if (left > 0) sleep(left);
     frameStart = clock.Now();
   }
   // The window was closed during play: the position is kept as when the app goes away.

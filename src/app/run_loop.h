@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/window_pacing.h"
 
 namespace App {
 
@@ -24,6 +25,8 @@ struct LoopOptions {
   GameAudio* audio = nullptr;
   // Watches every frame and may ask for pictures (the play report); may be null.
   IFrameObserver* observer = nullptr;
+  // The windowed loop's clock and sleep.
+  WindowPacing pacing;
 };
 
 // Whether frame `frame` is to be drawn (--render-all, or a screenshot of it is asked for).

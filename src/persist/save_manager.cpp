@@ -325,7 +325,7 @@ Engine::WriteResult SaveManager::SaveInstantSaveData(const SaveData* saveData) {
   }
   InstantSaveData = std::move(copy);
   return Submit({folder_ / kInstantFile, false,
-                 [codec = codec_.encodeSaveData, kept = DetachedCopy(*InstantSaveData, false)] {
+                 [codec = codec_.encodeSaveData, kept = DetachedCopy(*InstantSaveData, false, instantLog_)] {
                    return Encoded(codec(kept));
                  },
                  "instant"});

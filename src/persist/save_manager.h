@@ -17,6 +17,7 @@
 
 #include "engine/fs/atomic_file.h"
 #include "engine/fs/regular_file.h"
+#include "persist/detached_log_cache.h"
 #include "persist/save_codec.h"
 #include "persist/save_writer.h"
 
@@ -122,6 +123,9 @@ class SaveManager {
   // What SaveDatas.sav holds, as copies the writing thread may read while the game goes on;
   // made at the first write of the run.
   std::map<int, std::shared_ptr<const SaveData>> slotSnapshot_;
+  // The instant save's log as last handed to the writer: a save after a scene copies only
+  // the items that are new since.
+  ADV::Manager::DetachedLogCache instantLog_;
   std::set<std::string> nullMembers_;  // global members to fill; all of them for a new record
   std::vector<std::filesystem::path> setAside_;
   std::vector<std::string> damage_;

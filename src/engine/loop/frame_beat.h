@@ -13,6 +13,8 @@ class FrameBeat {
 
   // At the end of a frame, `now`: the seconds to wait before the next frame (0: at once).
   double Wait(double now);
+  // The frame that ended at `end` owes nothing: the next one is due one period after it.
+  void Restart(double end) { due_ = end; }
 
  private:
   double due_;
