@@ -17,7 +17,8 @@
 #include "app/session.h"
 #include "app/screen_preview.h"
 #include "app/headless/no_textures.h"
-#include "app/play_settings_of.h"
+#include "app/settings_file.h"
+#include "shell/play_settings_of.h"
 #include "app/process_clock.h"
 #include "app/report_recorder.h"
 #include "engine/core/log.h"
@@ -138,7 +139,7 @@ Session::Options GameOptions(const RunnerOptions& options, const GameConfig& con
   game.characterFlagNumbers = definitions.CharacterFlagNumberList();
   game.characterNo = [&definitions](std::string_view fileName) { return definitions.GetCharacterNo(fileName); };
   game.plainMusic = [] { return !ResourceManager::SystemResourcePath().empty(); };
-  game.settings = PlaySettingsOf(settings);
+  game.settings = ::PlaySettingsOf(settings);
   game.choiceNames = definitions.ChoiceNames();
   game.autoPlay = options.autoPlay;
   game.answers = options.answers;
@@ -385,7 +386,7 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
     return fail("cannot write the trace file " + options.traceFile);
   }
   settings.SetSavedListener([&run](const ADV::Manager::UserSettingsManager& saved) {
-    run.ApplySettings(PlaySettingsOf(saved));
+    run.ApplySettings(::PlaySettingsOf(saved));
   });
   run.Schedule(std::move(input), options.inputFile);
   if (report) {

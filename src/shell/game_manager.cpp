@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/screen_controllers.h"
+#include "shell/play_settings_of.h"
 #include "shell/shell_observer.h"
 #include "shell/shell_saves.h"
 #include "shell/splash_controller.h"
@@ -81,13 +82,7 @@ void GameManager::MakeSound() {
 }
 
 void GameManager::ApplySettings() {
-  const ADV::Manager::UserSettingsManager& settings = *services_.settings;
-  soundSettings_.bgmVolume = settings.BGMVolume;
-  soundSettings_.seVolume = settings.SEVolume;
-  soundSettings_.voiceVolume = settings.VoiceVolume;
-  soundSettings_.movieVolume = settings.MovieVolume;
-  soundSettings_.characterVoiceVolumeList = settings.CharacterVoiceVolumeList;
-  soundSettings_.characterVoiceMuteList = settings.CharacterVoiceMuteList;
+  soundSettings_ = PlaySettingsOf(*services_.settings);
   if (!sound_) return;
   sound_->UpdateBGMVolume();
   sound_->UpdateSEVolume();

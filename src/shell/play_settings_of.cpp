@@ -1,8 +1,4 @@
-#include "app/play_settings_of.h"
-
-#include <cstdlib>
-
-namespace App {
+#include "shell/play_settings_of.h"
 
 ADV::Manager::PlaySettings PlaySettingsOf(const ADV::Manager::UserSettingsManager& settings) {
   ADV::Manager::PlaySettings play;
@@ -23,16 +19,3 @@ ADV::Manager::PlaySettings PlaySettingsOf(const ADV::Manager::UserSettingsManage
   play.characterVoiceMuteList = settings.CharacterVoiceMuteList;
   return play;
 }
-
-std::filesystem::path SettingsFile(const std::string& dataDir, const std::string& gameId) {
-  constexpr const char* kFileName = "settings.txt";
-  if (!dataDir.empty()) return std::filesystem::path(dataDir) / kFileName;
-  // A relative XDG_CONFIG_HOME is to be ignored.
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-    return std::filesystem::path(xdg) / "advplay" / gameId / kFileName;
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : ".") / ".config/advplay" / gameId / kFileName;
-}
-
-}  // namespace App
