@@ -10,9 +10,6 @@
 namespace ShellTest {
 namespace {
 
-constexpr Engine::Vector2 kYes{490, 460};
-constexpr Engine::Vector2 kNo{790, 460};
-constexpr Engine::Vector2 kOk{640, 460};  // a lone OK sits midway between Yes and No
 constexpr Engine::Vector2 kBeside{100, 100};
 
 class DialogControllerTest : public ShellFixture {

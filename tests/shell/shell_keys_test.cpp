@@ -16,19 +16,10 @@ namespace {
 
 using Engine::Key;
 
-constexpr Engine::Vector2 kGameStart{640, 260};
-constexpr Engine::Vector2 kExtra{640, 660};
-constexpr Engine::Vector2 kNo{790, 460};
 constexpr Engine::Vector2 kAnywhere{100, 100};
 
 class ShellKeysTest : public ShellFixture {
  protected:
-  void OpenTitle() {
-    downloader.Report(ScriptedExpansionDownloader::Case::NoStorage);
-    Start();
-    manager->LoadScene("Title");
-    Seconds(1);  // the intro, the logo and the title call
-  }
   bool Press(Key key, Engine::KeyModifiers modifiers = {}) { return manager->Input().KeyDown(key, modifiers); }
   // The name of the button the keys would press, "" for none.
   std::string Chosen() const {

@@ -32,6 +32,13 @@
 
 namespace ShellTest {
 
+// Where the fixture layouts put the title's buttons and the dialog's (stage units).
+constexpr Engine::Vector2 kGameStart{640, 260};
+constexpr Engine::Vector2 kExtra{640, 660};
+constexpr Engine::Vector2 kYes{490, 460};
+constexpr Engine::Vector2 kNo{790, 460};
+constexpr Engine::Vector2 kOk{640, 460};  // a lone OK sits midway between Yes and No
+
 class MemorySaves final : public IShellSaves {
  public:
   const SaveData* InstantSaveData() const override { return instant ? &*instant : nullptr; }
@@ -138,6 +145,13 @@ class ShellFixture : public ::testing::Test {
   void Start() {
     Make();
     manager->Init();
+  }
+  // The title on its own, past its intro, the splash's data check kept from opening anything.
+  void OpenTitle() {
+    downloader.Report(ScriptedExpansionDownloader::Case::NoStorage);
+    Start();
+    manager->LoadScene("Title");
+    Seconds(1);  // the intro, the logo and the title call
   }
 
   void Frames(int count) {

@@ -9,7 +9,6 @@ namespace {
 
 using Case = ScriptedExpansionDownloader::Case;
 
-constexpr Engine::Vector2 kOK{640, 460};  // a lone OK sits midway between Yes and No
 constexpr Engine::Vector2 kAnywhere{100, 100};
 
 class SplashControllerTest : public ShellFixture {
@@ -56,11 +55,11 @@ TEST_F(SplashControllerTest, WithoutNetworkThePlayerRetriesUntilTheDataIsThere) 
   Tap(kAnywhere);  // neither a tap beside the dialog nor one on the splash goes on
   Seconds(0.5);
   EXPECT_TRUE(manager->IsOpen("Splash"));
-  Tap(kOK);
+  Tap(kOk);
   Seconds(0.5);
   EXPECT_EQ(journal.Count(Dialog(SplashController::kNoNetworkText)), 2);
   downloader.Report(Case::Present);
-  Tap(kOK);
+  Tap(kOk);
   Seconds(1.5);
   EXPECT_EQ(Open(), (std::vector<std::string>{"GameManager", "TitleMovie"}));
   EXPECT_EQ(downloader.downloadsStarted, 0);
@@ -70,7 +69,7 @@ TEST_F(SplashControllerTest, WithoutTheDataTheDownloadStartsAndTheAppAsksToBeRes
   StartWith(Case::Absent);
   EXPECT_TRUE(journal.Has(Dialog(SplashController::kStartDownloadText)));
   EXPECT_EQ(downloader.deletions, 1);
-  Tap(kOK);
+  Tap(kOk);
   EXPECT_EQ(downloader.downloadsStarted, 1);
   Frames(SplashController::kRestartDelayFrames - 1);
   EXPECT_FALSE(journal.Has(Dialog(SplashController::kRestartText)));
@@ -78,14 +77,14 @@ TEST_F(SplashControllerTest, WithoutTheDataTheDownloadStartsAndTheAppAsksToBeRes
   EXPECT_TRUE(journal.Has(Dialog(SplashController::kRestartText)));
   Frames(10);
   EXPECT_EQ(quits, 0);
-  Tap(kOK);
+  Tap(kOk);
   EXPECT_EQ(quits, 1);
 }
 
 TEST_F(SplashControllerTest, WithoutStorageTheSplashStays) {
   StartWith(Case::NoStorage);
   EXPECT_TRUE(journal.Has(Dialog(SplashController::kNoStorageText)));
-  Tap(kOK);
+  Tap(kOk);
   Seconds(3);
   EXPECT_TRUE(journal.Has("answer Splash OK"));
   EXPECT_EQ(Open(), (std::vector<std::string>{"GameManager", "Splash"}));

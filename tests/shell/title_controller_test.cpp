@@ -11,23 +11,12 @@
 namespace ShellTest {
 namespace {
 
-constexpr Engine::Vector2 kGameStart{640, 260};
 constexpr Engine::Vector2 kContinue{640, 360};
 constexpr Engine::Vector2 kLoad{640, 460};
-constexpr Engine::Vector2 kExtra{640, 660};
 constexpr Engine::Vector2 kMainMenu{640, 660};
-constexpr Engine::Vector2 kYes{490, 460};
-constexpr Engine::Vector2 kOk{640, 460};  // a lone OK sits midway between Yes and No
-constexpr Engine::Vector2 kNo{790, 460};
 
 class TitleControllerTest : public ShellFixture {
  protected:
-  void OpenTitle() {
-    downloader.Report(ScriptedExpansionDownloader::Case::NoStorage);
-    Start();
-    manager->LoadScene("Title");
-    Seconds(1);  // the intro, the logo and the title call
-  }
   TitleController& Title() const { return *TitleController::Instance; }
   Engine::UI::Node& Node(const char* path) const { return *screens->Find("Title")->Find(path); }
   std::string Question() const { return std::string("dialog Title ") + TitleController::kContinueQuestion + " [Yes] [No]"; }
