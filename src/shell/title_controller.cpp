@@ -44,6 +44,7 @@ void TitleController::Start(Engine::UI::Screen& screen) {
   StartShowTitleMovieTimeWait();
   const SaveData* instant = manager_.GetServices().saves->InstantSaveData();
   if (ContinueButton) ContinueButton->SetActive(instant != nullptr && !instant->Log.empty());
+  if (config.GetBool("packButtons", false)) PackButtons(screen, "Buttons");
   RefreshButtons();
   ShowDamageNotices(manager_.TakeUntoldSetAsideFiles(), 0);
 }
@@ -96,6 +97,22 @@ void TitleController::RefreshButtons() {
   for (const auto& button : buttons_) {
     if (const char* screen = ScreenOf(button->Type)) button->GetButton().Interactable(manager_.CanOpen(screen));
   }
+}
+
+// The layout places every button; the ones shown take those places from the top, so that a
+// hidden continue button leaves no gap in the column.
+void TitleController::PackButtons(Engine::UI::Screen& screen, const std::string& group) {
+  Engine::UI::Node* parent = screen.Find(group);
+  if (!parent) return;
+  std::vector<Engine::Vector2> places;
+  std::vector<Engine::UI::Node*> shown;
+  for (int i = 0; i < parent->ChildCount(); ++i) {
+    Engine::UI::Node& node = *parent->GetChild(i);
+    if (!node.GetComponent<Engine::UI::Button>()) continue;
+    places.push_back(node.Transform().AnchoredPosition());
+    if (node.ActiveSelf()) shown.push_back(&node);
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->Transform().AnchoredPosition(places[i]);
 }
 
 TitleMenuController* TitleController::ButtonOf(ButtonType type) const {

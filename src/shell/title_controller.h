@@ -79,6 +79,7 @@ class TitleController final : public Engine::UI::ScreenController {
 
  private:
   void FindButtons(Engine::UI::Screen& screen, const std::string& group);
+  void PackButtons(Engine::UI::Screen& screen, const std::string& group);
   void GoToGame();
   void OpenExtra(const char* sceneName);
   void ShowDamageNotices(std::vector<std::string> files, std::size_t next);

@@ -50,6 +50,25 @@ TEST_F(DemoLayoutsTest, TheDemoPlaysFromTheSplashThroughTheMovieAndTheTitleIntoT
   EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
+// The buttons' places as the layout has them, from the top: GameStart, Continue, Load, Config, Extra.
+TEST_F(DemoLayoutsTest, TheDemoTitlesButtonsCloseUpWhereContinueIsHidden) {
+  const auto y = [this](const char* path) {
+    return screens->Find("Title")->Find(std::string("Buttons/") + path)->Transform().AnchoredPosition().y;
+  };
+  OpenTitle();
+  ASSERT_FALSE(TitleController::Instance->IsContinueShown());
+  const float withoutContinue[] = {y("GameStart"), y("Load"), y("Config"), y("Extra")};
+  saves.instant = InstantSaveWithLog();
+  manager->LoadScene("Title");
+  Seconds(1);
+  ASSERT_TRUE(TitleController::Instance->IsContinueShown());
+  EXPECT_EQ(withoutContinue[0], y("GameStart"));
+  EXPECT_EQ(withoutContinue[1], y("Continue")) << "Load takes the hidden continue button's place";
+  EXPECT_EQ(withoutContinue[2], y("Load"));
+  EXPECT_EQ(withoutContinue[3], y("Config"));
+  EXPECT_GT(y("Config"), y("Extra"));
+}
+
 TEST_F(DemoLayoutsTest, TheDemoDialogShowsTheSplashTexts) {
   downloader.Report(ScriptedExpansionDownloader::Case::NoNetwork);
   Start();
