@@ -15,7 +15,7 @@ count=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$app" --headless --auto --until-end --game game --data-dir "$work/data" --report "$work/report" \
+"$app" --headless --auto --until-end --game game --script main --data-dir "$work/data" --report "$work/report" \
   --trace "$work/trace.jsonl" >/dev/null
 
 # The movie's middle: halfway from its `movie` command to the movie's end.
@@ -50,6 +50,6 @@ while read -r frame file _; do
   shots+=(--screenshot "$frame:$golden/$file")
   [ "$frame" -gt "$last" ] && last=$frame
 done < <(grep -v '^#' "$golden/frames.txt")
-"$app" --headless --auto --game game --data-dir "$work/data2" --frames "$last" "${shots[@]}" >/dev/null
+"$app" --headless --auto --game game --script main --data-dir "$work/data2" --frames "$last" "${shots[@]}" >/dev/null
 echo "wrote $(grep -vc '^#' "$golden/frames.txt") key frames into $golden/:"
 grep -v '^#' "$golden/frames.txt"
