@@ -23,8 +23,9 @@ source "$here/app_support.sh"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # 1280 x 720: window points are stage units. The title's buttons lie right of the centre, one
-# below the other; the question's Yes and No below the middle.
-readonly GAME_START="1024 240" CONTINUE="1024 312" EXTRA="1024 528"
+# below the other, the shown ones from the top (with no save to continue from, Extra is fourth);
+# the question's Yes and No below the middle.
+readonly GAME_START="1024 240" CONTINUE="1024 312" EXTRA="1024 456"
 click_at() { xdotool mousemove --window "$wid" $1 click 1; }
 key() { xdotool key --window "$wid" "$@"; }
 close_window() { python3 "$here/close_window.py" "$wid"; }
