@@ -2,7 +2,7 @@
 // one, cleared and swapped. Prints when the process's first swap came (counted from the
 // kernel's record of its start, as the play report counts) and the most memory it held, so
 // that advplay's start-up and resident memory can be read against what the libraries cost.
-// Usage: xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bare_window [FRAMES]
+// Usage: tests/e2e/xvfb_run.sh 1280x720x24 build/bench/bare_window [FRAMES]
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <sys/resource.h>

@@ -25,7 +25,7 @@ runs=${2:-5}
 shift $(($# < 2 ? $# : 2))
 
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$0" "$app" "$runs" "$@"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/../tests/e2e/xvfb_run.sh" 1280x720x24 "$0" "$app" "$runs" "$@"
 fi
 
 games=${ADVPLAY_BENCH_GAMES:-}

@@ -161,7 +161,7 @@ std::string GameFontPath(const GameConfig& config) {
 
 // The game screen drawn from the game's layout, its stage drawn by the display when there is one.
 void UseGameScreen(Session::Options& game, Engine::UI::ScreenManager& screens, Display* display) {
-  if (!ResourceManager::GameFolder().Resolve("layouts/ADV.json")) {
+  if (!ResourceManager::GameFolder().IsFile("layouts/ADV.json")) {
     Engine::Log::Warning("the game has no layouts/ADV.json: its text window is not drawn");
     return;
   }

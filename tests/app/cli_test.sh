@@ -10,7 +10,7 @@
 set -euo pipefail
 
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$@"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/../e2e/xvfb_run.sh" 1280x800x24 "$0" "$@"
 fi
 app=${1:?usage: cli_test.sh PATH/TO/advplay SOURCE_DIR}
 source_dir=${2:?usage: cli_test.sh PATH/TO/advplay SOURCE_DIR}

@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
               "scripts/main.txt:2: error: ", "`call main` would open more than 1000 calls"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A game without the game screen's layout plays with no text window, and says so once.
+TEST_F(GameFileFault, AGameWithoutItsScreenLayoutSaysItHasNoTextWindow) {
+  fs::remove(temp_ / "game/layouts/ADV.json");
+  std::vector<std::string> complaints;
+  {
+    Engine::Log::Capture log;
+    ASSERT_EQ(Run(), 0) << err_.str();
+    complaints = Complaints(log);
+  }
+  ASSERT_EQ(complaints.size(), 1u) << testing::PrintToString(complaints);
+  EXPECT_NE(complaints[0].find("the game has no layouts/ADV.json"), std::string::npos) << complaints[0];
+}
+
 // game.json that is not JSON stops the run before it starts: the one line names the line and
 // column where the reader stopped.
 TEST_F(GameFileFault, GameJsonThatIsNotJsonIsNamedByLineAndColumn) {

@@ -14,7 +14,7 @@ app=${1:?$usage}
 probe=${2:?$usage}
 source_dir=${3:?$usage}
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$probe" "$source_dir"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$app" "$probe" "$source_dir"
 fi
 
 work=$(mktemp -d)

@@ -19,7 +19,7 @@ probe=${3:?$usage}
 game=${4:?$usage}
 case "$manager" in none | openbox) ;; *) echo "$usage" >&2; exit 2 ;; esac
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$@"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$@"
 fi
 
 source "$(dirname "$0")/app_support.sh"

@@ -10,7 +10,7 @@ set -euo pipefail
 app=${1:?usage: game_click_test.sh PATH/TO/advplay SOURCE_DIR}
 source_dir=${2:?usage: game_click_test.sh PATH/TO/advplay SOURCE_DIR}
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$source_dir"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$app" "$source_dir"
 fi
 
 source "$(dirname "$0")/app_support.sh"

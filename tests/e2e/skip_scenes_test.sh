@@ -11,7 +11,7 @@ usage="usage: skip_scenes_test.sh PATH/TO/advplay SOURCE_DIR"
 app=${1:?$usage}
 source_dir=${2:?$usage}
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$source_dir"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$app" "$source_dir"
 fi
 
 work=$(mktemp -d)

@@ -23,7 +23,7 @@ case $mode in
   headless) ;;
   window)
     if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-      exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+      exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1280x720x24 \
         "$0" "$mode" "$app" "$game" "$stride" "$last" "$first" -- "$@"
     fi
     ;;

@@ -16,7 +16,7 @@ usage="usage: title_window_test.sh PATH/TO/advplay GAME_DIR"
 app=${1:?$usage}
 game=${2:?$usage}
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$app" "$game"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$app" "$game"
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/app_support.sh"

@@ -9,7 +9,7 @@ set -euo pipefail
 probe=${1:?usage: window_test.sh PATH/TO/advplay_window_probe}
 if [ -z "${ADVPLAY_INSIDE_XVFB:-}" ]; then
   # -a: a free display number, so parallel runs do not meet.
-  exec env ADVPLAY_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$probe"
+  exec env ADVPLAY_INSIDE_XVFB=1 "$(dirname "$0")/xvfb_run.sh" 1920x1200x24 "$0" "$probe"
 fi
 
 log=$(mktemp)
