@@ -2,7 +2,7 @@
 """Draws every picture of the demo game into game/images/: seven backgrounds and the event CG,
 four characters as body, expression and mouth layers, six transition masks, the sparkle and
 petal animations (and the frame folder's timing file), the letter, the message window's pieces
-and those of the splash, the title screen and the dialog (tools/demo_art/catalog.py lists them with their file-table names). The pictures are
+and those of the splash, the title screen, the dialog and the in-game menu (tools/demo_art/catalog.py lists them with their file-table names). The pictures are
 painted with numpy from shapes, gradients and seeded noise, so running it again writes the same
 bytes.
 

@@ -1,12 +1,14 @@
 // The demo game's pictures as the engine reads them: every picture of the file table decodes,
 // stage-sized pictures are stage-sized, a character's layers share one canvas so they stack,
-// masks are greys that use their whole range, the petal strip wraps without a seam, and the
-// splash, title and dialog pieces have the sizes their layouts are written for.
+// masks are greys that use their whole range, the petal strip wraps without a seam, the splash,
+// title, dialog and in-game menu pieces have the sizes their layouts are written for, the menu's
+// arrow turns in place and its mode marks let the stage through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -142,6 +144,14 @@ std::array<int, 4> SolidBox(const Engine::Image& image) {
   return box;
 }
 
+// The in-game menu's button types as its pictures name them.
+constexpr const char* kMenuButtons[] = {"auto", "backlog", "skip", "voice", "screenshot", "hide", "save",
+                                        "load", "qsave", "qload", "config", "exit", "menu", "expand"};
+
+std::string MenuItem(const std::string& button, const std::string& look) {
+  return "ui_menu_item_" + button + "_" + look;
+}
+
 TEST_F(DemoPictures, TheShellScreensPiecesHaveTheSizesTheirLayoutsPlace) {
   struct Piece {
     std::string name;
@@ -161,6 +171,12 @@ TEST_F(DemoPictures, TheShellScreensPiecesHaveTheSizesTheirLayoutsPlace) {
     pieces.push_back({std::string("ui_dialog_") + answer, 200, 64, 4});
     pieces.push_back({std::string("ui_dialog_") + answer + "_selected", 200, 64, 4});
   }
+  // The menu lays each item straight over the shared panel, so both are the button's size.
+  for (const char* look : {"normal", "selected", "disabled"}) {
+    pieces.push_back({std::string("ui_menu_btn_bg_") + look, 96, 72, 3});
+    for (const char* button : kMenuButtons) pieces.push_back({MenuItem(button, look), 96, 72, 4});
+  }
+  for (const char* mode : {"skip", "auto"}) pieces.push_back({std::string("ui_indicator_") + mode, 168, 44, 3});
   for (const Piece& piece : pieces) {
     ASSERT_TRUE(pictures_->contains(piece.name)) << piece.name << " is not in the file table, or its file is missing";
     const Engine::Image& image = Picture(piece.name);
@@ -179,6 +195,35 @@ TEST_F(DemoPictures, TheShellScreensPiecesHaveTheSizesTheirLayoutsPlace) {
     EXPECT_GE(solid[1], piece.margin) << piece.name;
     EXPECT_LE(solid[2], image.width - piece.margin) << piece.name;
     EXPECT_LE(solid[3], image.height - piece.margin) << piece.name;
+  }
+}
+
+// The menu turns the expand arrow half round about the picture's middle to close the column: an
+// arrow off the middle would jump when turned. The mode marks sit over the stage while the player
+// reads on, so their plate has to let it through.
+TEST_F(DemoPictures, TheMenuArrowTurnsInPlaceAndTheModeMarksLetTheStageThrough) {
+  for (const char* look : {"normal", "selected", "disabled"}) {
+    const std::string name = MenuItem("expand", look);
+    ASSERT_TRUE(pictures_->contains(name)) << name;
+    const Engine::Image& arrow = Picture(name);
+    const std::array<int, 4> solid = SolidBox(arrow);
+    EXPECT_LE(std::abs(solid[0] + solid[2] - arrow.width), 2) << name << " is off the middle across";
+    EXPECT_LE(std::abs(solid[1] + solid[3] - arrow.height), 2) << name << " is off the middle up and down";
+  }
+  for (const char* mode : {"ui_indicator_skip", "ui_indicator_auto"}) {
+    ASSERT_TRUE(pictures_->contains(mode)) << mode;
+    const Engine::Image& mark = Picture(mode);
+    const std::array<int, 4> solid = SolidBox(mark);
+    std::size_t plate = 0, see_through = 0;
+    for (int y = solid[1]; y < solid[3]; ++y) {
+      for (int x = solid[0]; x < solid[2]; ++x) {
+        const std::uint8_t alpha = mark.pixels[(std::size_t(y) * std::size_t(mark.width) + std::size_t(x)) * 4 + 3];
+        if (alpha <= 128) continue;
+        ++plate;
+        if (alpha < 230) ++see_through;
+      }
+    }
+    EXPECT_GT(see_through * 2, plate) << mode << " hides the stage behind most of it";
   }
 }
 

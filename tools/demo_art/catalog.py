@@ -1,6 +1,6 @@
 """Every picture of the demo game: its name in the file table, the file it is written to under
 the game's images folder, and the function that draws it."""
-from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, masks, shell, ui
+from . import bg_nature, bg_rooms, bg_town, characters, effects, event_cg, masks, menu, shell, ui
 from .cast import CAST, EXPRESSIONS, MOUTHS
 
 
@@ -50,6 +50,14 @@ def _entries():
         for suffix, selected in (("", False), ("_selected", True)):
             yield f"ui_dialog_{button}{suffix}", f"ui/dialog_{button}{suffix}", \
                 lambda label=label, selected=selected: shell.dialog_button(label, selected)
+    for state in menu.STATES:
+        yield f"ui_menu_btn_bg_{state}", f"ui/menu_btn_bg_{state}", lambda state=state: menu.button_bg(state)
+    for button, _, _ in menu.ITEMS:
+        for state in menu.STATES:
+            yield f"ui_menu_item_{button}_{state}", f"ui/menu_item_{button}_{state}", \
+                lambda button=button, state=state: menu.item(button, state)
+    for kind in ("skip", "auto"):
+        yield f"ui_indicator_{kind}", f"ui/indicator_{kind}", lambda kind=kind: menu.indicator(kind)
 
 
 # (file-table name or None for a frame of a frame folder, path under images/ without
