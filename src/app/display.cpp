@@ -150,7 +150,7 @@ void Display::Present() {
   }
 }
 
-std::vector<std::uint8_t> Display::ScreenshotPng() {
+Engine::Image Display::StageImage() {
   Engine::Image image;
   image.width = static_cast<int>(Engine::Render::kStageWidth);
   image.height = static_cast<int>(Engine::Render::kStageHeight);
@@ -160,7 +160,12 @@ std::vector<std::uint8_t> Display::ScreenshotPng() {
     Engine::Log::Error("screenshot: the stage could not be read back");
     return {};
   }
-  return Engine::EncodePng(image);
+  return image;
+}
+
+std::vector<std::uint8_t> Display::ScreenshotPng() {
+  const Engine::Image image = StageImage();
+  return image.Empty() ? std::vector<std::uint8_t>{} : Engine::EncodePng(image);
 }
 
 bool Display::SaveScreenshot(const std::string& path) {

@@ -10,8 +10,9 @@
 
 #include "engine/image/image.h"
 #include "engine/loop/frame_loop.h"
+#include "interpreter/game_screen_services.h"
 
-class CaptureScreenShot {
+class CaptureScreenShot final : public ADV::Manager::IScreenCapture {
  public:
   struct Picture {
     int width = 0;
@@ -32,13 +33,14 @@ class CaptureScreenShot {
 
   // Becomes the live instance; requests are served by the loop's updates.
   CaptureScreenShot(Engine::FrameLoop& loop, StageReader stage, ScreenReader screen);
-  ~CaptureScreenShot();
+  ~CaptureScreenShot() override;
   CaptureScreenShot(const CaptureScreenShot&) = delete;
   CaptureScreenShot& operator=(const CaptureScreenShot&) = delete;
 
   // A picture of the next frame; `takeCallback` runs once, one update after it was taken.
   // Without a live instance nothing is taken and the callback never runs.
   static void Capture(std::function<void()> takeCallback);
+  void Take(ADV::Manager::Action taken) override { Capture(std::move(taken)); }
   // The last picture; empty before the first.
   static const Picture& Image();
   // The picture dropped and the instance no longer live.
