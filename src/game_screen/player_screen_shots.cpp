@@ -66,6 +66,7 @@ void PlayerScreenShots::Finish() {
 }
 
 void PlayerScreenShots::ShowNotice() {
+  trace_.Write("notice", IGameTrace::Json{{"text", kCannotSaveNotice}});
   if (!noticeParent_) return;
   if (!noticeNode_) {
     noticeNode_ = &noticeParent_->CreateChild("ScreenShotNotice");
