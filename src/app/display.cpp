@@ -150,11 +150,11 @@ void Display::Present() {
   }
 }
 
-Engine::Image Display::StageImage() {
+Engine::Image Display::StageImage(int width, int height) {
   Engine::Image image;
-  image.width = static_cast<int>(Engine::Render::kStageWidth);
-  image.height = static_cast<int>(Engine::Render::kStageHeight);
-  image.pixels = renderer_->ReadStagePixels();
+  image.width = width > 0 ? width : static_cast<int>(Engine::Render::kStageWidth);
+  image.height = height > 0 ? height : static_cast<int>(Engine::Render::kStageHeight);
+  image.pixels = renderer_->ReadStagePixels(image.width, image.height);
   image.premultiplied = true;
   if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Engine::Log::Error("screenshot: the stage could not be read back");

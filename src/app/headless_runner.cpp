@@ -186,9 +186,9 @@ void UseGameScreen(Session::Options& game, Engine::UI::ScreenManager& screens, D
     return display->ScreenshotPng();
   };
   // The player's screenshot: the stage as it is drawn now, and the window it fills.
-  game.stagePicture = [display] {
+  game.stagePicture = [display](int width, int height) {
     display->Draw();
-    return display->StageImage();
+    return display->StageImage(width, height);
   };
   game.screenSize = [display] {
     const Engine::WindowSize size = display->Platform().DrawableSize();

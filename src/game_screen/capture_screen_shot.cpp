@@ -51,7 +51,9 @@ void CaptureScreenShot::Update() {
   // Read once this frame has been drawn, so the picture shows what the frame's updates made.
   loop_.AfterFrame([this, alive = alive_] {
     if (!*alive || instance_ != this) return;
-    texture_ = Cut(stage_ ? stage_() : Engine::Image{}, screen_ ? screen_() : ScreenSize{});
+    const ScreenSize screen = screen_ ? screen_() : ScreenSize{};
+    const Rect cut = CutOf(screen.width, screen.height);
+    texture_ = Cut(stage_ ? stage_(cut.width, cut.height) : Engine::Image{}, screen);
     taken_ = true;
   });
 }

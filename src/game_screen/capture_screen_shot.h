@@ -27,8 +27,9 @@ class CaptureScreenShot final : public ADV::Manager::IScreenCapture {
   struct ScreenSize {
     int width = 0, height = 0;
   };
-  // The stage drawn now (RGBA, stage resolution), and the size of the screen it fills.
-  using StageReader = std::function<Engine::Image()>;
+  // The stage drawn now as RGBA, at the size asked for where the reader can scale it (the GPU
+  // does it cheaply), else at its own; and the size of the screen it fills.
+  using StageReader = std::function<Engine::Image(int width, int height)>;
   using ScreenReader = std::function<ScreenSize()>;
 
   // Becomes the live instance; requests are served by the loop's updates.
@@ -48,8 +49,9 @@ class CaptureScreenShot final : public ADV::Manager::IScreenCapture {
 
   // The 16:9 area of a screen of this size, centred on the longer side.
   static Rect CutOf(int screenWidth, int screenHeight);
-  // `stage` stretched over the cut of a screen of this size: the letterboxed stage fills
-  // exactly that area, so this is what the screen shows there. Alpha is dropped.
+  // `stage` stretched over the cut of a screen of this size (scaled here when it is not of the
+  // cut's size already): the letterboxed stage fills exactly that area, so this is what the
+  // screen shows there. Alpha is dropped.
   static Picture Cut(const Engine::Image& stage, ScreenSize screen);
 
  private:

@@ -59,7 +59,7 @@ TEST(CaptureScreenShot, TakesTheFrameAfterTheRequestAndCallsBackOneUpdateLater) 
   Engine::FrameLoop loop;
   int reads = 0;
   CaptureScreenShot capture(
-      loop, [&] { ++reads; return HalvedStage(); }, [] { return CaptureScreenShot::ScreenSize{1280, 720}; });
+      loop, [&](int, int) { ++reads; return HalvedStage(); }, [] { return CaptureScreenShot::ScreenSize{1280, 720}; });
   int called = 0;
   CaptureScreenShot::Capture([&] { ++called; });
   loop.RunLogicalFrame();
