@@ -145,8 +145,6 @@ class GameScreen {
   void PressKey(std::string_view name);
   // The player's screenshot: the stage without the window, kept in the gallery.
   void TakeScreenShot();
-  // The notice the screenshots show over the stage now; empty when none is.
-  std::string ScreenShotNotice() const { return screenShots_ ? screenShots_->Notice() : std::string(); }
   // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
   void HoldSkip(bool held);
   // A click or key the player gave in a window: traced as an input file's event is, at the end

@@ -10,12 +10,13 @@ namespace ADV::Screens {
 
 PlayerScreenShots::PlayerScreenShots(Engine::FrameLoop& loop, IGameTrace& trace, IScreenShotGallery* gallery,
                                      Engine::UI::Node* noticeParent)
-    : loop_(loop), trace_(trace), gallery_(gallery), noticeParent_(noticeParent) {
+    : loop_(loop), trace_(trace), gallery_(gallery), noticeParent_(noticeParent),
+      parentAlive_(noticeParent ? noticeParent->AliveToken() : Engine::LivenessToken()) {
   poll_ = loop_.AddUpdate([this] { Poll(); });
 }
 
 PlayerScreenShots::~PlayerScreenShots() {
-  if (noticeNode_ && !noticeNode_->IsDestroyed()) noticeNode_->Destroy();
+  if (noticeAlive_.IsAlive() && !noticeNode_->IsDestroyed()) noticeNode_->Destroy();
 }
 
 void PlayerScreenShots::Take(ADV::Manager::ADVManager& manager, ADV::Manager::IWindowManager& window) {
@@ -67,8 +68,8 @@ void PlayerScreenShots::Finish() {
 
 void PlayerScreenShots::ShowNotice() {
   trace_.Write("notice", IGameTrace::Json{{"text", kCannotSaveNotice}});
-  if (!noticeParent_) return;
-  if (!noticeNode_) {
+  if (!parentAlive_.IsAlive()) return;
+  if (!noticeAlive_.IsAlive()) {
     noticeNode_ = &noticeParent_->CreateChild("ScreenShotNotice");
     Engine::UI::RectPlacement band;
     band.anchorMin = {0, 1};
@@ -77,20 +78,19 @@ void PlayerScreenShots::ShowNotice() {
     band.anchoredPosition = {0, -16};
     band.sizeDelta = {-64, 48};
     noticeNode_->Transform().Placement(band);
-    notice_ = &noticeNode_->AddComponent<Engine::UI::Text>();
-    notice_->Alignment(Engine::UI::TextAnchor::MiddleCenter);
-    notice_->FontSize(26);
-    notice_->Outline(true);
-    notice_->RaycastTarget(false);
-    notice_->Value(kCannotSaveNotice);
+    noticeAlive_ = noticeNode_->AliveToken();
+    Engine::UI::Text& text = noticeNode_->AddComponent<Engine::UI::Text>();
+    text.Alignment(Engine::UI::TextAnchor::MiddleCenter);
+    text.FontSize(26);
+    text.Outline(true);
+    text.RaycastTarget(false);
+    text.Value(kCannotSaveNotice);
   }
   noticeNode_->SetAsLastSibling();
   noticeNode_->SetActive(true);
-  noticeTimer_ = loop_.AddTimer(kNoticeSeconds, [this] { noticeNode_->SetActive(false); });
-}
-
-std::string PlayerScreenShots::Notice() const {
-  return noticeNode_ && noticeNode_->ActiveInHierarchy() ? notice_->Value() : std::string();
+  noticeTimer_ = loop_.AddTimer(kNoticeSeconds, [this] {
+    if (noticeAlive_.IsAlive()) noticeNode_->SetActive(false);
+  });
 }
 
 }  // namespace ADV::Screens

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/liveness.h"
 #include "engine/loop/frame_loop.h"
 #include "game_screen/capture_screen_shot.h"
 #include "game_screen/game_trace.h"
@@ -15,7 +16,6 @@
 
 namespace Engine::UI {
 class Node;
-class Text;
 }  // namespace Engine::UI
 
 namespace ADV::Screens {
@@ -32,8 +32,6 @@ class PlayerScreenShots {
   void Take(ADV::Manager::ADVManager& manager, ADV::Manager::IWindowManager& window);
   // Waits for the pictures still being written and tells what became of them.
   void Finish();
-  // The notice shown now; empty when none is.
-  std::string Notice() const;
 
   static constexpr const char* kCannotSaveNotice = "スクリーンショットを保存できませんでした";
   static constexpr double kNoticeSeconds = 3.0;
@@ -46,9 +44,11 @@ class PlayerScreenShots {
   Engine::FrameLoop& loop_;
   IGameTrace& trace_;
   IScreenShotGallery* gallery_;
+  // The screen's nodes may go before this does (the screen unloaded as the game closes).
   Engine::UI::Node* noticeParent_;
+  Engine::LivenessToken parentAlive_;
   Engine::UI::Node* noticeNode_ = nullptr;
-  Engine::UI::Text* notice_ = nullptr;
+  Engine::LivenessToken noticeAlive_;
   Engine::UpdateHandle poll_;
   Engine::UpdateHandle noticeTimer_;
   int pending_ = 0;  // handed to the gallery, not yet heard of
