@@ -68,7 +68,8 @@ void CheckEvent(const InputEvent& event) {
     case Kind::Tap:
     case Kind::Release:
     case Kind::Press:
-    case Kind::Quit: break;
+    case Kind::Quit:
+    case Kind::ScreenShot: break;
   }
   if (event.kind != Kind::Key && event.kind != Kind::Menu && event.kind != Kind::Click) Check(event.name.empty());
   if (event.kind != Kind::Press) Check(event.pressure == 0);

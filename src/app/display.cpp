@@ -150,17 +150,22 @@ void Display::Present() {
   }
 }
 
-std::vector<std::uint8_t> Display::ScreenshotPng() {
+Engine::Image Display::StageImage(int width, int height) {
   Engine::Image image;
-  image.width = static_cast<int>(Engine::Render::kStageWidth);
-  image.height = static_cast<int>(Engine::Render::kStageHeight);
-  image.pixels = renderer_->ReadStagePixels();
+  image.width = width > 0 ? width : static_cast<int>(Engine::Render::kStageWidth);
+  image.height = height > 0 ? height : static_cast<int>(Engine::Render::kStageHeight);
+  image.pixels = renderer_->ReadStagePixels(image.width, image.height);
   image.premultiplied = true;
   if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Engine::Log::Error("screenshot: the stage could not be read back");
     return {};
   }
-  return Engine::EncodePng(image);
+  return image;
+}
+
+std::vector<std::uint8_t> Display::ScreenshotPng() {
+  const Engine::Image image = StageImage();
+  return image.Empty() ? std::vector<std::uint8_t>{} : Engine::EncodePng(image);
 }
 
 bool Display::SaveScreenshot(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/resource_texture_provider.h"
+#include "engine/image/image.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 #include "engine/render_gl/gl_renderer.h"
@@ -72,6 +73,9 @@ class Display {
   // `presented` (may be empty) is called at each Present in a window, whether or not the stage
   // changed: what a frame loop asks of the window, for tests of its pace.
   void OnPresent(std::function<void()> presented) { presented_ = std::move(presented); }
+  // The stage as drawn (premultiplied RGBA, at stage resolution unless a size is given); empty
+  // (logged) when it cannot be read back.
+  Engine::Image StageImage(int width = 0, int height = 0);
   // The stage as drawn, as PNG bytes; empty (logged) when it cannot be read back.
   std::vector<std::uint8_t> ScreenshotPng();
   // The stage as drawn, written as a PNG file; false (logged) when it cannot be written.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/app_save_codec.h"
+#include "app/desktop_gallery.h"
 #include "app/display.h"
 #include "app/file_save_store.h"
 #include "app/game_audio.h"
@@ -183,6 +184,15 @@ void UseGameScreen(Session::Options& game, Engine::UI::ScreenManager& screens, D
   game.screenshot = [display] {
     display->Draw();
     return display->ScreenshotPng();
+  };
+  // The player's screenshot: the stage as it is drawn now, and the window it fills.
+  game.stagePicture = [display](int width, int height) {
+    display->Draw();
+    return display->StageImage(width, height);
+  };
+  game.screenSize = [display] {
+    const Engine::WindowSize size = display->Platform().DrawableSize();
+    return CaptureScreenShot::ScreenSize{size.width, size.height};
   };
 }
 
@@ -367,6 +377,11 @@ int Play(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   FileSaveStore saves(DataFolder(options, config, game), AppSaveCodec());
   gameOptions.saveStore = &saves;
   ProcessClock::Mark("save store read");
+  // Where the player's screenshots go; a --data-dir run keeps them there, away from the home folder.
+  DesktopGallery gallery([title = config.title.empty() ? GameId(config, game) : config.title, dataDir = options.dataDir] {
+    return DesktopGallery::FolderFor(title, dataDir);
+  });
+  gameOptions.gallery = &gallery;
   SaveManagerSaves shellSaves(saves.Manager());
   std::unique_ptr<IExpansionDownloader> downloader;
   if (fromSplash) {

@@ -233,6 +233,7 @@ std::string Session::ApplyToShell(const InputEvent& event) {
     case Kind::Menu:
     case Kind::Save:
     case Kind::Load:
+    case Kind::ScreenShot:
       Engine::Log::Warning("input at frame " + std::to_string(event.frame) + ": no game screen is open to take it");
       break;
   }

@@ -18,7 +18,16 @@ bool Within(const Engine::UI::Node& node, const Engine::UI::Node& ancestor) {
 }
 
 bool IsCtrl(std::string_view name) { return name == "LeftCtrl" || name == "RightCtrl"; }
+bool IsScreenShotKey(std::string_view name) { return name == "S" || name == "F12"; }
 }  // namespace
+
+void GameInput::Key(std::string_view name) {
+  if (IsScreenShotKey(name)) {
+    game_.TakeScreenShot();
+    return;
+  }
+  game_.PressKey(name);
+}
 
 bool GameInput::OverUi(Engine::Vector2 at) const { return canvas_ && canvas_->Raycast(at) != nullptr; }
 
@@ -52,7 +61,7 @@ void GameInput::Wheel(Engine::Vector2 at, Engine::Vector2 delta) {
 }
 
 void GameInput::KeyDown(std::string_view name) {
-  game_.PressKey(name);
+  Key(name);
   if (IsCtrl(name)) game_.HoldSkip(true);
 }
 
@@ -105,7 +114,8 @@ std::string GameInput::Apply(const InputEvent& event) {
       break;
     case Kind::Press: PointerDown(event.pointer, at, event.pressure); break;
     case Kind::Release: PointerUp(event.pointer, at); break;
-    case Kind::Key: game_.PressKey(event.name); break;
+    case Kind::Key: Key(event.name); break;
+    case Kind::ScreenShot: game_.TakeScreenShot(); break;
     case Kind::Choose:
       if (game_.Choices().Choose(event.number)) break;
       Engine::Log::Warning("input at frame " + std::to_string(event.frame) + ": no answer " +

@@ -32,8 +32,8 @@ class GameInput final : public Engine::UI::IScreenInput {
   void PointerUp(int pointerId, Engine::Vector2 at, bool mayTap = true) override;
   // A scroll view under the wheel takes it; turned towards the player (negative y) it advances.
   void Wheel(Engine::Vector2 at, Engine::Vector2 delta) override;
-  // A key by its name ("Enter", "Up", "Digit2", "LeftCtrl"): see GameScreen::PressKey; Ctrl
-  // held skips until it is let go.
+  // A key by its name ("Enter", "Up", "Digit2", "LeftCtrl"): see GameScreen::PressKey; S and
+  // F12 take a screenshot; Ctrl held skips until it is let go.
   void KeyDown(std::string_view name);
   void KeyUp(std::string_view name);
   void KeyDown(Engine::Key key) override { KeyDown(Engine::KeyName(key)); }
@@ -58,6 +58,9 @@ class GameInput final : public Engine::UI::IScreenInput {
   static constexpr int kScriptPointer = 0;
 
  private:
+  // A key pressed, from the window or an input file.
+  void Key(std::string_view name);
+
   GameScreen& game_;
   Engine::UI::Canvas* canvas_;
 };

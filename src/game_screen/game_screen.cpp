@@ -5,6 +5,7 @@
 #include "commands/plugins.h"
 #include "engine/core/log.h"
 #include "engine/ui/node.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/screen_manager.h"
 
 namespace ADV::Screens {
@@ -34,7 +35,11 @@ GameScreen::GameScreen(Options options, Services services)
   BuildVideo();
   soundService_ = &services_.sound;
   if (options_.mixer) BuildSound();
+  if (options_.stagePicture) {
+    screenCapture_ = std::make_unique<CaptureScreenShot>(loop_, options_.stagePicture, options_.screenSize);
+  }
   ADV::Manager::GameScreenServices interpreter;
+  interpreter.screenCapture = screenCapture_.get();
   interpreter.loop = &loop_;
   interpreter.clickObserver = &clicks_;
   interpreter.soundManager = soundService_;
@@ -73,6 +78,8 @@ GameScreen::GameScreen(Options options, Services services)
     options_.ui->GetCanvas().Root().Tree().OnButtonClicked(
         [this](const Engine::UI::Node& node) { Trace().Write("button", Json{{"path", node.Path()}}); });
   }
+  Engine::UI::Screen* adv = options_.ui ? options_.ui->Find("ADV") : nullptr;
+  screenShots_ = std::make_unique<PlayerScreenShots>(loop_, Trace(), options_.gallery, adv ? &adv->Root() : nullptr);
   screens_.LoadScene("ADV");
   manager_->Start();
 }
@@ -93,7 +100,11 @@ void GameScreen::Shutdown() {
   if (options_.ui) options_.ui->GetCanvas().Root().Tree().OnButtonClicked(nullptr);
   frameStart_.clear();
   input_.reset();
+  // A picture being written is kept, and what became of it told, before the run ends.
+  if (screenShots_) screenShots_->Finish();
+  screenShots_.reset();
   manager_.reset();
+  screenCapture_.reset();
   mixerUpdate_.Reset();
   soundManager_.reset();
   soundService_ = &services_.sound;
@@ -238,6 +249,11 @@ void GameScreen::PressKey(std::string_view name) {
   } else if (view_ && confirm) {
     view_->Choices().ChooseSelected();
   }
+}
+
+void GameScreen::TakeScreenShot() {
+  if (Ended()) return;
+  screenShots_->Take(*manager_, *window_);
 }
 
 void GameScreen::HoldSkip(bool held) {

@@ -13,11 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game_screen/bustshot_messages.h"
+#include "game_screen/capture_screen_shot.h"
 #include "game_screen/closing_screen_host.h"
 #include "game_screen/game_stage.h"
 #include "game_screen/game_input.h"
 #include "game_screen/game_trace.h"
 #include "game_screen/input_event.h"
+#include "game_screen/player_screen_shots.h"
+#include "game_screen/screen_shot_gallery.h"
 #include "game_screen/tracing_choices.h"
 #include "engine/audio/i_mixer.h"
 #include "engine/loop/frame_loop.h"
@@ -54,6 +57,12 @@ class GameScreen {
     std::function<Engine::Render::TextureId()> grabFrame;
     // With a renderer: the stage drawn now, as a PNG, for the thumbnails of saves.
     std::function<std::vector<std::uint8_t>()> screenshot;
+    // With a renderer: the stage drawn now, and the size of the screen it is shown on, for the
+    // player's screenshots; none: a screenshot has no picture.
+    CaptureScreenShot::StageReader stagePicture;
+    CaptureScreenShot::ScreenReader screenSize;
+    // Where the player's screenshots are kept; none: nowhere (told when one is taken).
+    IScreenShotGallery* gallery = nullptr;
     // Now as a save's date (local-time ticks); none: the wall clock.
     std::function<std::int64_t()> now;
     // Where character sprites find their description files.
@@ -134,6 +143,8 @@ class GameScreen {
   // A key by its name ("Enter", "Up", "Digit2"): Enter and Space advance; while a choice is
   // open, Up and Down move the selection, Enter and Space answer with it, 1 to 8 answer directly.
   void PressKey(std::string_view name);
+  // The player's screenshot: the stage without the window, kept in the gallery.
+  void TakeScreenShot();
   // The skip button (or Ctrl) held: skip mode, unread lines included, until it is let go.
   void HoldSkip(bool held);
   // A click or key the player gave in a window: traced as an input file's event is, at the end
@@ -223,7 +234,10 @@ class GameScreen {
   std::unique_ptr<ADV::Manager::SoundManager> soundManager_;
   ADV::Manager::ISoundManager* soundService_ = nullptr;
   Engine::UpdateHandle mixerUpdate_;
+  // Before the interpreter, which takes its pictures.
+  std::unique_ptr<CaptureScreenShot> screenCapture_;
   std::unique_ptr<ADV::Manager::ADVManager> manager_;
+  std::unique_ptr<PlayerScreenShots> screenShots_;
   std::unique_ptr<GameInput> input_;
   std::vector<std::function<void()>> frameStart_;
   bool endTraced_ = false;

@@ -8,7 +8,7 @@
 namespace ADV::Screens {
 
 struct InputEvent {
-  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit, Click };
+  enum class Kind { Tap, Press, Release, Key, Choose, Menu, Save, Load, Quit, Click, ScreenShot };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;
   float x = 0, y = 0, pressure = 0;

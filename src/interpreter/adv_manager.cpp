@@ -240,4 +240,15 @@ void ADVManager::ShowWindowByUser() {
   IsHideWindowByUser = false;
 }
 
+void ADVManager::TakeScreenShot(Action afterTakeAction) {
+  IScreenCapture* capture = services_.screenCapture;
+  services_.windowManager->Hide(0.2f, [capture, after = std::move(afterTakeAction)]() mutable {
+    if (capture) {
+      capture->Take(std::move(after));
+    } else if (after) {
+      after();
+    }
+  }, true);
+}
+
 }  // namespace ADV::Manager

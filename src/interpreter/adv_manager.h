@@ -108,6 +108,9 @@ class ADVManager : private ADV::Common::IVariableSource {
   void Exit(const std::string& nextSceneName, Action next);
   void HideWindowByUser(Action next);
   void ShowWindowByUser();
+  // Hides the window for a picture of the stage, takes it, then runs `afterTakeAction` (may be
+  // empty); the caller shows the window again. Without a capture the action runs unpictured.
+  void TakeScreenShot(Action afterTakeAction);
 
   // Closes the open choice and goes on after the `select` line with the answer in lwrk[0].
   void ChoiseSelect(int chooseNum);

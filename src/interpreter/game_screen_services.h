@@ -206,6 +206,14 @@ class IScreenHost {
   virtual void TakeScreenShot(std::function<void(std::vector<std::uint8_t>)> done) = 0;
 };
 
+// A picture of the stage for the player, taken once the current frame has been drawn.
+class IScreenCapture {
+ public:
+  virtual ~IScreenCapture() = default;
+  // `taken` (may be empty) runs once, after the picture has been taken.
+  virtual void Take(Action taken) = 0;
+};
+
 // The player's settings the interpreter and its handlers read.
 struct PlaySettings {
   float bgmVolume = 0.4f;
@@ -254,6 +262,8 @@ struct GameScreenServices {
   ISaveStore* saveStore = nullptr;
   IScriptResources* resources = nullptr;
   IScreenHost* screens = nullptr;
+  // Null where a run draws nothing: a screenshot then has no picture.
+  IScreenCapture* screenCapture = nullptr;
   const PlaySettings* settings = nullptr;
   // Null where a run shows no movies (the `movie` command then goes on at once).
   IVideoController* videoController = nullptr;

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"QuickSaveSlot", "12 save 0", "", Kind::Save, 0},
                     Case{"LoadLastSlot", "12 load 199", "", Kind::Load, 199},
                     Case{"Quit", "12 quit", "", Kind::Quit},
+                    Case{"ScreenShot", "12 screenshot", "", Kind::ScreenShot},
+                    Case{"ScreenShotWithAName", "12 screenshot a.png", "line 1: `screenshot` takes 0 argument(s)"},
                     Case{"Choose", "12 choose 2", "", Kind::Choose, 2},
                     Case{"SlotPastTheLast", "12 save 200", "line 1: the slot must be a number from 0 to 199"},
                     Case{"NegativeSlot", "12 load -1", "line 1: the slot must be a number from 0 to 199"},

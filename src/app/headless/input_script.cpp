@@ -21,7 +21,7 @@ constexpr Form kForms[] = {
     {"tap", Kind::Tap, 2},   {"press", Kind::Press, 3},   {"release", Kind::Release, 2},
     {"key", Kind::Key, 1},   {"choose", Kind::Choose, 1}, {"menu", Kind::Menu, 1},
     {"save", Kind::Save, 1}, {"load", Kind::Load, 1},     {"quit", Kind::Quit, 0},
-    {"click", Kind::Click, 1},
+    {"click", Kind::Click, 1}, {"screenshot", Kind::ScreenShot, 0},
 };
 
 // Fingers an input file may hold down at once are numbered from 0.
@@ -58,7 +58,7 @@ std::optional<std::string> Fill(const Form& form, const std::vector<std::string>
     event.name = words[2];
     return std::nullopt;
   }
-  if (form.kind == Kind::Quit) return std::nullopt;
+  if (form.kind == Kind::Quit || form.kind == Kind::ScreenShot) return std::nullopt;
   if (form.kind == Kind::Choose) {
     const auto n = ParseInt32(words[2]);
     if (!n || *n < 0) return "the answer number must be 0 or more";

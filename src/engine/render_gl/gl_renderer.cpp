@@ -416,12 +416,14 @@ TextureId GlRenderer::CaptureFrame() {
   return capture;
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadStagePixels() {
+std::vector<std::uint8_t> GlRenderer::ReadStagePixels() { return ReadStagePixels(kStagePixelsWide, kStagePixelsHigh); }
+
+std::vector<std::uint8_t> GlRenderer::ReadStagePixels(int width, int height) {
   const GlTexture* stage = textures_->Find(stage_);
-  if (stage != nullptr && stage->width == kStagePixelsWide && stage->height == kStagePixelsHigh) {
+  if (stage != nullptr && stage->width == width && stage->height == height) {
     return textures_->Read(stage_);
   }
-  const TextureId scaled = StageCopy(kStagePixelsWide, kStagePixelsHigh, false);
+  const TextureId scaled = StageCopy(width, height, false);
   std::vector<std::uint8_t> pixels = textures_->Read(scaled);
   textures_->Destroy(scaled);
   return pixels;

@@ -79,6 +79,9 @@ class GlRenderer final : public IRenderer {
   void Draw(const DrawList& list, TextureId target = {}) override;
   TextureId CaptureFrame() override;
   std::vector<std::uint8_t> ReadStagePixels() override;
+  // The same at `width` x `height` pixels, scaled by the GPU: the stage as a window of another
+  // size shows it (1:1 where the window draws the stage itself at that size).
+  std::vector<std::uint8_t> ReadStagePixels(int width, int height);
   // Waits until every command issued so far has been carried out: a drawn frame is then on its
   // target, not just queued (for timing how long a frame takes to appear).
   void Finish();
