@@ -238,14 +238,18 @@ def w3(ctx):
         # The scene's fade-in and the sprites' entrance end as the window shows: from then on it
         # is still, and its 10 s of CPU are counted.
         run.wait_line_shown(ctx.screen)
-        pid = run.process.pid
-        ticks, began = cpu_ticks(pid), time.monotonic()
-        time.sleep(W3_SECONDS)
-        ticks, took = cpu_ticks(pid) - ticks, time.monotonic() - began
-        return {"CPU %": 100.0 * ticks / os.sysconf("SC_CLK_TCK") / took, "RSS MB": vm_rss_kb(pid) / 1024,
-                "peak MB": vm_hwm_kb(pid) / 1024}
+        return still_cpu(run.process.pid)
     finally:
         run.stop()
+
+
+def still_cpu(pid):
+    """The CPU the process takes over W3_SECONDS of a still screen, and its memory at the end."""
+    ticks, began = cpu_ticks(pid), time.monotonic()
+    time.sleep(W3_SECONDS)
+    ticks, took = cpu_ticks(pid) - ticks, time.monotonic() - began
+    return {"CPU %": 100.0 * ticks / os.sysconf("SC_CLK_TCK") / took, "RSS MB": vm_rss_kb(pid) / 1024,
+            "peak MB": vm_hwm_kb(pid) / 1024}
 
 
 def title_opened(trace):
@@ -276,12 +280,7 @@ def w5(ctx):
                 raise RuntimeError("the title did not open in 60 s")
             time.sleep(0.05)
         time.sleep(TITLE_SETTLE_SECONDS)
-        pid = run.process.pid
-        ticks, began = cpu_ticks(pid), time.monotonic()
-        time.sleep(W3_SECONDS)
-        ticks, took = cpu_ticks(pid) - ticks, time.monotonic() - began
-        return {"CPU %": 100.0 * ticks / os.sysconf("SC_CLK_TCK") / took, "RSS MB": vm_rss_kb(pid) / 1024,
-                "peak MB": vm_hwm_kb(pid) / 1024}
+        return still_cpu(run.process.pid)
     finally:
         run.stop()
 

@@ -10,9 +10,6 @@ namespace {
 
 using namespace TestSupport;
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
-
 class GlDamage : public GlTest {
  protected:
   // A full stage of red with a blue quad at (100, 100), drawn in full.

@@ -11,8 +11,6 @@ namespace {
 using namespace TestSupport;
 using Engine::Render::Vector4;
 
-constexpr Color kWhite{1, 1, 1, 1};
-
 // Uses the prelude: v_uv, v_color, _MainTex and fragColor are declared for it.
 constexpr const char* kParameterShader = R"(
 uniform float amount;

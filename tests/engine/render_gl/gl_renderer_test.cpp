@@ -14,11 +14,6 @@ namespace {
 using namespace TestSupport;
 using Engine::Render::RectI;
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kWhite{1, 1, 1, 1};
-
 class GlDrawing : public GlTest {};
 
 TEST_F(GlDrawing, SolidQuadsCoverExactlyTheirPixels) {

@@ -13,8 +13,6 @@ namespace {
 using namespace TestSupport;
 using Engine::Render::RectI;
 
-constexpr Color kWhite{1, 1, 1, 1};
-
 // Distinct values in rows of an odd width, so rows padded to four bytes would shift.
 std::vector<std::uint8_t> Ramp(int width, int height, int start = 10) {
   std::vector<std::uint8_t> values(static_cast<std::size_t>(width * height));

@@ -18,6 +18,12 @@
 namespace TestSupport {
 
 using Engine::Color;
+
+// The plain colours the drawing tests paint with and read back.
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kWhite{1, 1, 1, 1};
 using Engine::Vector2;
 using Engine::Render::DrawList;
 using Engine::Render::GlRenderer;

@@ -26,7 +26,18 @@ using namespace TestSupport;
 using Engine::Text::Testing::kIpaGothic;
 using Engine::Text::Testing::kVlGothic;
 
-class GlText : public GlTest {};
+class GlText : public GlTest {
+ protected:
+  // The canvas drawn over a mid-grey stage, so that white letters and dark outlines both show.
+  std::vector<std::uint8_t> DrawOnGrey(Engine::UI::Canvas& canvas) {
+    Engine::Render::DrawList canvasList;
+    canvas.Render(canvasList);
+    DrawList list;
+    list.Add(RectQuad({0, 0, 1280, 720}, Color{0.4f, 0.45f, 0.5f, 1}));
+    for (const Quad& quad : canvasList.Quads()) list.Add(quad);
+    return DrawStage(list);
+  }
+};
 
 struct Ink {
   int white = 0, red = 0, dark = 0;
@@ -67,12 +78,7 @@ TEST_F(GlText, DrawsGlyphsWithTheirColoursAndOutline) {
   text.Color({1, 1, 1, 1});
   text.Outline(true);
   text.Value("今日は<color=#FF3030>晴れ</color>。明日も晴れ。");
-  Engine::Render::DrawList canvasList;
-  canvas.Render(canvasList);
-  DrawList list;
-  list.Add(RectQuad({0, 0, 1280, 720}, Color{0.4f, 0.45f, 0.5f, 1}));
-  for (const Quad& quad : canvasList.Quads()) list.Add(quad);
-  const auto pixels = DrawStage(list);
+  const auto pixels = DrawOnGrey(canvas);
   WritePicture(pixels, "text_frame.png");
 
   const Ink box = CountInk(pixels, {540, 260, 200, 200});
@@ -142,12 +148,7 @@ TEST_P(GlTextBelowBaseline, DrawsWhatLiesBelowTheBaselineWhole) {
   text.Color({1, 1, 1, 1});
   text.Outline(param.outline);
   text.Value(std::string(kLine));
-  Engine::Render::DrawList canvasList;
-  canvas.Render(canvasList);
-  DrawList list;
-  list.Add(RectQuad({0, 0, 1280, 720}, Color{0.4f, 0.45f, 0.5f, 1}));
-  for (const Quad& quad : canvasList.Quads()) list.Add(quad);
-  const auto pixels = DrawStage(list);
+  const auto pixels = DrawOnGrey(canvas);
   WritePicture(pixels, "below_baseline_" + std::to_string(static_cast<int>(param.fontSize)) + ".png");
 
   const Engine::UI::TextLayoutResult& layout = text.LaidOut();
