@@ -77,7 +77,7 @@ void Session::MakeShell() {
   host_ = std::make_unique<ShellScreenHost>(*manager_, services_.Screens(), [this] { return game_ != nullptr; });
   manager_->RegisterScreen(std::string(ADV::Screens::ClosingScreenHost::kGameScreen), [this]() -> std::unique_ptr<IOpenedScreen> {
     if (!OpenGame()) return nullptr;
-    return std::make_unique<OpenedGameScreen>([this] { CloseGame(); });
+    return std::make_unique<OpenedGameScreen>(game_->Input(), [this] { CloseGame(); });
   });
   // The game screen's own sound manager updates the mixer while it is open.
   if (options_.mixer) {
@@ -241,29 +241,30 @@ std::string Session::ApplyToShell(const InputEvent& event) {
   return {};
 }
 
-// With no game screen open the shell's screens take the input: their keyboard navigation first,
-// the canvas otherwise, and the mouse's movement highlights the button under it.
+// With the shell running, its input takes everything: its screens' keyboard navigation first,
+// then the game screen while one is open (the game manager hands it on), else the canvas. A run
+// of one script has the game screen alone.
 void Session::PointerDown(int pointerId, Engine::Vector2 at, float pressure) {
-  if (game_) {
-    game_->Input().PointerDown(pointerId, at, pressure);
-  } else if (manager_) {
+  if (manager_) {
     manager_->Input().PointerDown(pointerId, at, pressure);
+  } else if (game_) {
+    game_->Input().PointerDown(pointerId, at, pressure);
   }
 }
 
 void Session::PointerMove(int pointerId, Engine::Vector2 at, float pressure) {
-  if (game_) {
-    game_->Input().PointerMove(pointerId, at, pressure);
-  } else if (manager_) {
+  if (manager_) {
     manager_->Input().PointerMove(pointerId, at, pressure);
+  } else if (game_) {
+    game_->Input().PointerMove(pointerId, at, pressure);
   }
 }
 
 void Session::PointerUp(int pointerId, Engine::Vector2 at, bool mayTap) {
-  if (game_) {
-    game_->Input().PointerUp(pointerId, at, mayTap);
-  } else if (manager_) {
+  if (manager_) {
     manager_->Input().PointerUp(pointerId, at, mayTap);
+  } else if (game_) {
+    game_->Input().PointerUp(pointerId, at, mayTap);
   }
 }
 
@@ -275,16 +276,23 @@ void Session::Wheel(Engine::Vector2 at, Engine::Vector2 delta) {
   }
 }
 
+// A key name the shell does not know (an input file's "Return") goes to the game screen as it is.
 void Session::KeyDown(std::string_view name, Engine::KeyModifiers modifiers) {
-  if (game_) {
+  const std::optional<Engine::Key> key = manager_ ? Engine::KeyFromName(name) : std::nullopt;
+  if (key) {
+    manager_->Input().KeyDown(*key, modifiers);
+  } else if (game_) {
     game_->Input().KeyDown(name);
-  } else if (manager_) {
-    if (const std::optional<Engine::Key> key = Engine::KeyFromName(name)) manager_->Input().KeyDown(*key, modifiers);
   }
 }
 
 void Session::KeyUp(std::string_view name) {
-  if (game_) game_->Input().KeyUp(name);
+  const std::optional<Engine::Key> key = manager_ ? Engine::KeyFromName(name) : std::nullopt;
+  if (key) {
+    manager_->Input().KeyUp(*key);
+  } else if (game_) {
+    game_->Input().KeyUp(name);
+  }
 }
 
 bool Session::OverUi(Engine::Vector2 at) {
